@@ -1,0 +1,14 @@
+#include "cli_common.h"
+
+namespace zrt::cli {
+
+// Placeholder: the command is registered so that --help lists it.
+void add_instrument_command(CLI::App& app, int& exit_code) {
+  auto* sub = app.add_subcommand("instrument", "not built yet");
+  sub->callback([&exit_code] {
+    print_error("instrument: not built yet");
+    exit_code = kExitFailed;
+  });
+}
+
+}  // namespace zrt::cli

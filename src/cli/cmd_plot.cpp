@@ -1,0 +1,14 @@
+#include "cli_common.h"
+
+namespace zrt::cli {
+
+// Placeholder: the command is registered so that --help lists it.
+void add_plot_command(CLI::App& app, int& exit_code) {
+  auto* sub = app.add_subcommand("plot", "not built yet");
+  sub->callback([&exit_code] {
+    print_error("plot: not built yet");
+    exit_code = kExitFailed;
+  });
+}
+
+}  // namespace zrt::cli

@@ -1,0 +1,175 @@
+#pragma once
+// The application-wide state: everything the product keeps between commands.
+// One object, created with its start-up values by whoever runs the product
+// (the editor's main, one `zrt770 run`, one test) and passed by reference.
+// It holds four 131072-sample buffers (about 1 MiB): allocate it on the heap.
+#include <cstdint>
+#include <string>
+
+#include "document/sample_code.h"
+
+namespace zrt {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// Which part of the 131072 x 4095 sample plane the canvas shows, and the
+/// geometry of the canvas and the overview. All zero in a new document.
+struct ViewState {
+  int h_zoom_level = 0;   // 0 ... 9
+  int h_scroll = 0;       // P, 0 ... 1000
+  int h_end_flag = 0;     // 1 left end hit, 2 right end hit
+  int v_zoom_level = 0;   // 0 ... 5
+  int v_scroll = 0;       // Q, -1000 ... 1000
+  int v_end_flag = 0;     // 1 bottom end hit, 2 top end hit
+  Rect zoom_clip;         // canvas (0,0)-(w,e) in screen coordinates
+  int canvas_half_height = 0;  // h
+  int canvas_width = 0;        // w
+  int canvas_even_height = 0;  // e = 2h
+  int overview_half_height = 0;
+  int overview_width = 0;
+  int overview_height = 0;
+  Rect zoom_marker;  // marker last painted in the overview
+};
+
+/// The per-document record, reset as a whole when a document is created.
+struct Document {
+  int saved = 0;
+  SampleBuffer samples{};
+  int last_index = 0;          // -1 empty; never above 131071
+  float amplitude_range = 0;   // volts of code +2047
+  int sampling_frequency = 0;  // Hz
+  ViewState view;
+
+  int length() const { return last_index + 1; }
+};
+
+struct Selection {
+  int start = 0;
+  int end = 0;
+  SampleCode top = 0;
+  SampleCode bottom = 0;
+  int downward = 0;     // 1 when the first corner lay above the second
+  bool fresh = false;   // set by every selection, used up by the edit commands
+};
+
+/// A remembered dialog number: 0.digits x 10^exponent, sign of digits.
+struct DialogNumber {
+  int digits = 0;
+  int exponent = 0;
+  friend bool operator==(const DialogNumber&, const DialogNumber&) = default;
+};
+
+/// Which of the standard waveform dialog's parameter fields are enabled.
+struct WaveFieldEnables {
+  bool cycles = true;
+  bool amplitude = true;
+  bool offset = true;
+  bool phase = true;
+  bool duty = false;
+  bool zero_crossings = false;
+  bool damping = false;
+  friend bool operator==(const WaveFieldEnables&, const WaveFieldEnables&) = default;
+};
+
+/// Values handed to the generators, as the last reading of the fields left them.
+struct WaveWorkingValues {
+  float cycles = 1.0f;     // c
+  float amplitude = 2.0f;  // a, half-scale units
+  float offset = 0.0f;     // o, half-scale units
+  float phase = 0.0f;      // degrees
+  float duty = 0.5f;       // fraction
+  float damping = -5.0f;   // k
+};
+
+/// The standard waveform dialog's remembered parameters. The length is
+/// AppState::standard_length itself. The amplitude slot is shared with the
+/// SELECT SCALE dialog's amplitude text (AppState::amplitude_text).
+struct WaveParams {
+  int shape = 0;  // 0 ... 8
+  DialogNumber cycles{100, 1};
+  bool amplitude_percent = false;
+  bool offset_percent = false;
+  DialogNumber offset{0, -1};  // digits hold the whole percentage in percent form
+  DialogNumber phase{0, -1};
+  DialogNumber duty{50, 2};
+  int zero_crossings = 10;
+  DialogNumber damping{-500, 1};
+  WaveFieldEnables enables;
+  WaveWorkingValues working;
+};
+
+/// Serial port choices and the flags kept in the settings file.
+struct TransferSettings {
+  int port_index = 1;   // 0 ... 3: COM1 ... COM4
+  int baud_index = 5;   // 0 ... 5: 2400 ... 57600
+  int data_length = 10000;
+  int toolbar_visible = 0;
+  int statusbar_visible = 0;
+};
+
+enum class EditTool : std::uint8_t { FreeHand = 0, Line = 1, Select = 2 };
+
+/// The zoom window's drag state (survives documents).
+struct EditorState {
+  EditTool tool = EditTool::FreeHand;
+  int edit_state = 0;  // 0 idle, 1 line rubber, 2 line pending, 3 select rubber, 10/11 stroke
+  Point anchor;
+  Point current;
+  Point rubber;
+  int clip_toggle = 0;
+  int first_move = 0;
+};
+
+inline constexpr int kXScaleLength = 28;
+inline constexpr int kXScaleTime = 29;
+inline constexpr int kYScaleAmpl = 31;
+inline constexpr int kYScalePercent = 32;
+
+struct AppState {
+  // The one document and whether it exists.
+  bool document_open = false;
+  std::string document_name;  // the document window's title
+  Document doc;
+
+  // SELECT SCALE defaults and the shared amplitude text.
+  int default_sampling_frequency = 9999000;
+  float default_amplitude_range = 15.0f;
+  DialogNumber amplitude_text{1500, 2};
+
+  // Buffers that outlive a document.
+  SampleBuffer undo{};
+  int undo_last_index = 0;
+  SampleBuffer clipboard{};
+  int clipboard_count = 0;
+  SampleBuffer standard{};
+  int standard_length = 10000;
+
+  Selection selection;
+  int pending_math = 0;  // command id waiting for the next selection
+  int document_counter = 0;
+  std::string name_buffer;  // the file dialogs' name (at most 260 characters)
+
+  WaveParams wave;
+  std::uint32_t noise_state = 1;  // the one pseudo-random sequence
+
+  TransferSettings transfer;
+  int transfer_busy = 0;
+
+  EditorState editor;
+  int x_scale = kXScaleTime;
+  int y_scale = kYScaleAmpl;
+  int view_window_visible = 1;
+
+  AppState() { undo[0] = kUndoEmptyMarker; }
+};
+
+}  // namespace zrt

@@ -1,0 +1,32 @@
+#pragma once
+// The small operations over the document record and the selection.
+#include "document/app_state.h"
+
+namespace zrt {
+
+/// Zeroes the whole document record, then saved := 1, last index := -1 and
+/// the defaults' amplitude range and sampling frequency. Also resets the
+/// zoom window's edit state and clip toggle.
+void reset_document(AppState& state);
+
+/// Copies the waveform into the undo buffer before a change; saved := 0.
+/// An empty waveform stores the marker 2048 in slot 0.
+void take_undo_snapshot(AppState& state);
+
+/// Puts each coordinate pair of a rectangle in ascending order; returns the
+/// downward-drag flag (1 when the first corner's y is smaller).
+struct OrderedCorners {
+  int left, right, top, bottom;  // pixel coordinates, left <= right, top <= bottom
+  int downward;
+};
+OrderedCorners order_corners(Point first, Point second);
+
+/// Sets start/end (sample indices), top/bottom (codes, clamped) and the
+/// fresh-selection flag. Leaves the downward-drag flag alone.
+void set_selection(AppState& state, int start_index, int end_index, long top_code, long bottom_code);
+
+/// Level at the corner set last (bottom when the drag went down, else top).
+SampleCode second_corner_level(const Selection& sel);
+SampleCode first_corner_level(const Selection& sel);
+
+}  // namespace zrt

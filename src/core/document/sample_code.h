@@ -1,0 +1,44 @@
+#pragma once
+// Sample codes and the conversions that every subsystem shares.
+#include <array>
+#include <cstdint>
+
+namespace zrt {
+
+using SampleCode = std::int16_t;
+
+/// Slots in every sample buffer (indices 0 ... 131071).
+inline constexpr int kBufferSize = 131072;
+inline constexpr int kMaxIndex = kBufferSize - 1;
+inline constexpr int kMaxCode = 2047;
+inline constexpr int kMinCode = -2047;
+
+/// Markers that only ever appear in slot 0 of the undo buffer.
+inline constexpr SampleCode kUndoEmptyMarker = 32767;
+inline constexpr SampleCode kUndoEmptyWaveMarker = 2048;
+
+using SampleBuffer = std::array<SampleCode, kBufferSize>;
+
+/// Saturates a whole integer into -2047 ... +2047 (no 16-bit wrap first).
+constexpr SampleCode clamp_code(long long value) {
+  if (value > kMaxCode) return kMaxCode;
+  if (value < kMinCode) return kMinCode;
+  return static_cast<SampleCode>(value);
+}
+
+/// volts = code x range / 2047, in single precision.
+inline float code_to_volts(int code, float amplitude_range) {
+  return static_cast<float>(code) * amplitude_range / 2047.0f;
+}
+
+/// Percent of full scale: code x 100 / 2047.
+inline float code_to_percent(int code) { return static_cast<float>(code) * 100.0f / 2047.0f; }
+
+/// code = volts / range x 2047, truncated toward zero, then clamped.
+/// A zero range gives code 0 instead of a division by zero.
+SampleCode volts_to_code(double volts, double amplitude_range);
+
+/// seconds = index / sampling frequency (0 for a frequency of 0).
+double index_to_time(int index, int sampling_frequency);
+
+}  // namespace zrt

@@ -1,0 +1,24 @@
+#pragma once
+// The exact mapping between canvas pixels and samples or codes.
+#include "document/app_state.h"
+
+namespace zrt {
+
+/// O: first visible sample, for painting, drawing and the readout.
+int view_offset(const ViewState& view);
+/// O': the offset used when a selection is completed and by Select All.
+int selection_offset(const ViewState& view);
+
+/// index(x) with `base` O or O', at most 131071.
+int index_at_column(const ViewState& view, int x, int base);
+/// code(y), unclamped (the selection clamps it).
+int code_at_row(const ViewState& view, int y);
+/// n(y) in single precision, for the drawing tools; code = clamp(trunc(n*1023.5)).
+float level_at_row(const ViewState& view, int y);
+SampleCode level_to_code(float level);
+/// y(v) of a code, for painting.
+int row_of_code(const ViewState& view, int code);
+/// x of the sample at `index`, for painting (O the view offset).
+int column_of_sample(const ViewState& view, int index, int offset);
+
+}  // namespace zrt

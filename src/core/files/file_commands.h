@@ -1,0 +1,57 @@
+#pragma once
+// The File commands over the one document, with every question answered by
+// the caller through FileHost. The editor's menus and `zrt770 run` both call
+// these.
+#include <optional>
+#include <string>
+
+#include "document/app_state.h"
+
+namespace zrt {
+
+enum class CloseAnswer { Yes, No, Cancel };
+
+struct FileHost {
+  /// "Save changes to NAME" with Yes, No, Cancel (close question).
+  virtual CloseAnswer ask_close_question(const std::string& name) = 0;
+  /// "Save changes to NAME" with Yes, No (Save).
+  virtual bool ask_save_question(const std::string& name) = 0;
+  /// The SELECT SCALE dialog before New; false for CANCEL.
+  virtual bool run_scale_dialog(AppState& state) = 0;
+  /// File dialogs, preset with state.name_buffer; nullopt for Cancel.
+  virtual std::optional<std::string> choose_open_path() = 0;
+  virtual std::optional<std::string> choose_save_as_path() = 0;
+  virtual std::optional<std::string> choose_import_path() = 0;
+  virtual std::optional<std::string> choose_export_path() = 0;
+  /// The document window was created (document reset) or is about to go.
+  virtual void document_created() {}
+  virtual void document_closed() {}
+  /// A file could not be written (the previous file is intact) or read.
+  virtual void report_write_failure(const std::string& path, const std::string& reason) = 0;
+  virtual void report_open_mismatch(const std::string& /*path*/) {}
+  virtual ~FileHost() = default;
+};
+
+/// "TEST_SIGNAL1.dat" with its twelfth character := '0' + document counter.
+std::string new_document_name(int document_counter);
+
+/// The close question; true when the close is allowed.
+bool close_question(AppState& state, FileHost& host);
+/// Close the active document (the whole of Close); true when none is left.
+bool close_active_document(AppState& state, FileHost& host);
+
+void file_new(AppState& state, FileHost& host);
+void file_open(AppState& state, FileHost& host);
+/// Open of a known path (the dialog already answered).
+void open_path(AppState& state, FileHost& host, const std::string& path);
+void file_save(AppState& state, FileHost& host);
+void file_save_as(AppState& state, FileHost& host);
+void data_import(AppState& state, FileHost& host);
+void data_export(AppState& state, FileHost& host);
+
+/// Writers behind Save, Save As and Data Export; false on a write failure
+/// (reported through the host; the saved flag then stays as it was).
+bool save_native_as(AppState& state, FileHost& host, const std::string& path);
+bool save_text_as(AppState& state, FileHost& host, const std::string& path);
+
+}  // namespace zrt

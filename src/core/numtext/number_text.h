@@ -1,0 +1,40 @@
+#pragma once
+// Number texts: unit-prefix quantities, fixed-width integers, engineering
+// numbers, and the digits-and-exponent form in which dialogs remember numbers.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/app_state.h"  // DialogNumber
+
+namespace zrt {
+
+enum class QuantityStyle { Seconds, Volt, Frequency, Percent };
+
+/// Unit-prefix text of `value` with `digits` significant digits, truncated.
+/// In the seconds style `previous` is the buffer's current text: a " S",
+/// "mS" or "uS" found in it fixes the prefix (see the axis labels).
+std::string format_quantity(float value, int digits, QuantityStyle style,
+                            std::string_view previous = {});
+
+/// Right-aligned, blank-padded decimal field of `width` characters; a value
+/// of 0 is written as "   0". `nonzero` (if given) receives false for 0.
+std::string format_fixed_width(int value, int width, bool* nonzero = nullptr);
+
+/// Reads an engineering number ("9.999MHz", "-500.0mV", "1.5e3", "12k").
+/// Returns nullopt for an empty text; a text without digits gives 0.
+std::optional<double> parse_quantity(std::string_view text);
+
+/// Dialog number form conversions.
+DialogNumber dialog_number_from_value(double value);
+std::string dialog_number_to_text(DialogNumber number);
+float dialog_number_to_value(DialogNumber number);
+
+/// Reads a field text ("15", "0.15", "50%"); nullopt when invalid or empty.
+struct FieldNumber {
+  DialogNumber number;
+  bool percent = false;
+};
+std::optional<FieldNumber> dialog_number_from_field(std::string_view text);
+
+}  // namespace zrt
