@@ -1,0 +1,37 @@
+#pragma once
+// The view window's picture as data: the zoom marker, the grid, the centre
+// lines and the min/max trace of the whole 131072-sample plane.
+#include <array>
+
+#include "document/app_state.h"
+
+namespace zrt {
+
+/// Marker rectangle (left, top, right, bottom) of the zoomed view in an
+/// overview of ow x oh pixels (half height oh2 = oh / 2). The width is at
+/// least one pixel; the height shrinks with V and moves with Q.
+Rect overview_marker(const ViewState& view);
+
+/// Grid: nine horizontal (y) and nine vertical (x) line positions, 16.16
+/// fixed point as the overview uses, and the two centre lines.
+struct OverviewGrid {
+  std::array<int, 9> rows{};
+  std::array<int, 9> columns{};
+  int centre_row = 0;
+  int centre_column = 0;
+};
+OverviewGrid overview_grid(int overview_width, int overview_height);
+
+/// The trace as a polyline: the start point (0, oh2) and then two points per
+/// 512-sample block (its max and min, in the order the block runs). Empty when
+/// the last index is 0 or less (no trace).
+struct OverviewTrace {
+  std::array<Point, 1 + 2 * (kBufferSize / 512)> points{};
+  int count = 0;
+};
+void overview_trace(const Document& doc, int overview_width, int overview_half_height, OverviewTrace& out);
+
+/// Row of code v: trunc(v / -2047 * oh2 + oh2).
+int overview_row(int code, int overview_half_height);
+
+}  // namespace zrt
