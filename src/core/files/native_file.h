@@ -28,4 +28,18 @@ bool write_native_file(const std::string& path, Document& doc, std::string* erro
 /// text is bounded; a longer value is cut.
 double read_header_field(std::string_view bytes, std::size_t& pos);
 
+/// Longest header value gathered; the rest of a longer value is skipped.
+inline constexpr std::size_t kHeaderFieldLimit = 256;
+
+/// The 19-byte identification text that begins every native file.
+inline constexpr std::string_view kNativeIdentification = "ZRT770 ARBITRARY : ";
+
+/// A header value truncated toward zero to an int; values beyond the int
+/// range (and infinities) saturate to INT_MAX / INT_MIN, NaN gives 0.
+int saturate_to_int(double value);
+
+/// A header value as a float; values beyond the float range saturate to
+/// +/-FLT_MAX, NaN gives 0.
+float saturate_to_float(double value);
+
 }  // namespace zrt

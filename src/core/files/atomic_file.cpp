@@ -1,0 +1,104 @@
+// Whole-file reading and crash-safe writing with the standard library only.
+#include "files/atomic_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace zrt {
+namespace fs = std::filesystem;
+
+namespace {
+
+void set_error(std::string* error, std::string reason) {
+  if (error != nullptr) *error = std::move(reason);
+}
+
+// A name beside the target that no other file uses yet. The random part
+// keeps two writers of the same target from sharing a temporary.
+fs::path temporary_beside(const fs::path& target) {
+  std::random_device device;
+  std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFFu);
+  fs::path folder = target.parent_path();
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::ostringstream name;
+    name << '.' << target.filename().string() << ".tmp" << std::hex << pick(device);
+    fs::path candidate = folder / name.str();
+    std::error_code ec;
+    if (!fs::exists(candidate, ec) && !ec) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);  // read-only: never creates the file
+  if (!in) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
+  std::error_code ec;
+  fs::path target(path);
+  if (target.filename().empty()) {
+    set_error(error, "no file name");
+    return false;
+  }
+  // Replace the file a symbolic link points at, not the link itself.
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  if (fs::is_directory(target, ec)) {
+    set_error(error, "is a directory");
+    return false;
+  }
+  const fs::path temporary = temporary_beside(target);
+  if (temporary.empty()) {
+    set_error(error, "cannot create a temporary file");
+    return false;
+  }
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      set_error(error, "cannot create a file in its folder");
+      return false;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    out.close();
+    if (out.fail()) {
+      fs::remove(temporary, ec);
+      set_error(error, "write failed");
+      return false;
+    }
+  }
+  // The replacement keeps the permissions of the file it replaces.
+  const fs::file_status previous = fs::status(target, ec);
+  if (!ec && fs::exists(previous)) {
+    fs::permissions(temporary, previous.permissions(), fs::perm_options::replace, ec);
+  }
+  // A rename within one folder replaces the target in one step: a reader
+  // sees either the old file or the complete new one, never a part.
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    set_error(error, ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zrt

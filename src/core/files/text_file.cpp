@@ -1,0 +1,90 @@
+// The text data file: a header line, then every sample as a voltage with a
+// unit prefix, eight to a line.
+#include "files/text_file.h"
+
+#include "files/atomic_file.h"
+#include "files/native_file.h"
+#include "numtext/number_text.h"
+
+namespace zrt {
+namespace {
+
+constexpr std::size_t kTokenLimit = 11;
+constexpr int kValuesPerLine = 8;
+
+// volts / range x 2047 truncated toward zero and clamped. A range of 0 (an
+// empty or missing amplitude field) gives code 0 instead of dividing by zero.
+SampleCode code_from_volts(double volts, float amplitude_range) {
+  if (amplitude_range == 0.0f) return 0;
+  const double code = volts / static_cast<double>(amplitude_range) * 2047.0;
+  return clamp_code(saturate_to_int(code));
+}
+
+}  // namespace
+
+std::string text_file_bytes(const Document& doc) {
+  const int last = doc.last_index < kMaxIndex ? doc.last_index : kMaxIndex;
+  std::string out;
+  out.reserve(64 + 12 * static_cast<std::size_t>(last + 1 > 0 ? last + 1 : 0));
+  out += "SAMPLING  = ";
+  out += format_quantity(static_cast<float>(doc.sampling_frequency), 4, QuantityStyle::Frequency);
+  out += ",AMPLITUDE = ";
+  out += format_quantity(doc.amplitude_range, 3, QuantityStyle::Volt);
+  out += ",\r\n";
+  for (int i = 0; i <= last; ++i) {
+    const float volts = code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range);
+    out += format_quantity(volts, 4, QuantityStyle::Volt);
+    if (i % kValuesPerLine == kValuesPerLine - 1) out += "\r\n";
+  }
+  return out;
+}
+
+void parse_text_file(std::string_view bytes, Document& doc) {
+  std::size_t pos = 0;
+  doc.sampling_frequency = saturate_to_int(read_header_field(bytes, pos));
+  doc.amplitude_range = saturate_to_float(read_header_field(bytes, pos));
+  std::string token;
+  for (int index = 0; index < kBufferSize; ++index) {
+    token.clear();
+    bool complete = false;
+    while (pos < bytes.size()) {
+      const char c = bytes[pos++];
+      if (c == '\r' || c == '\n' || c == ' ') continue;
+      token.push_back(c);
+      if (c == 'V' || token.size() == kTokenLimit) {
+        complete = true;
+        break;
+      }
+    }
+    // A token cut off by the end of the file is dropped.
+    if (!complete) break;
+    doc.last_index = index;
+    doc.samples[static_cast<std::size_t>(index)] =
+        code_from_volts(parse_quantity(token).value_or(0.0), doc.amplitude_range);
+  }
+}
+
+bool read_text_file(const std::string& path, Document& doc) {
+  const auto bytes = read_whole_file(path);
+  if (!bytes) {
+    // An unreadable file reads as an empty one.
+    doc.sampling_frequency = 0;
+    doc.amplitude_range = 0.0f;
+    return false;
+  }
+  parse_text_file(*bytes, doc);
+  return true;
+}
+
+bool write_text_file(const std::string& path, const Document& doc, std::string* error) {
+  return write_file_atomically(path, text_file_bytes(doc), error);
+}
+
+bool has_text_extension(std::string_view path) {
+  if (path.size() < 4) return false;
+  const std::string_view tail = path.substr(path.size() - 4);
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return tail[0] == '.' && lower(tail[1]) == 't' && lower(tail[2]) == 'x' && lower(tail[3]) == 't';
+}
+
+}  // namespace zrt
