@@ -1,0 +1,40 @@
+#include "shell/menu_model.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "shell/command_ids.h"
+
+namespace zrt {
+namespace {
+
+void collect_ids(const std::vector<MenuEntry>& entries, std::vector<int>& ids) {
+  for (const auto& e : entries) {
+    if (e.kind == MenuEntry::Kind::Item) ids.push_back(e.id);
+    if (e.kind == MenuEntry::Kind::Submenu) collect_ids(e.children, ids);
+  }
+}
+
+TEST(MainMenu, EveryMenuIdOnceAndDocumentCommandsAreMenuItems) {
+  std::vector<int> ids;
+  collect_ids(main_menu(), ids);
+  const std::set<int> unique(ids.begin(), ids.end());
+  EXPECT_EQ(unique.size(), ids.size());
+  EXPECT_EQ(ids.size(), 51u);  // 1 ... 55 without 17, 22, 27, 30 and 42, plus 32771
+  for (int id : document_only_commands()) EXPECT_TRUE(unique.count(id)) << id;
+  EXPECT_EQ(document_only_commands().size(), 28u);
+  for (const auto& t : toolbar_entries())
+    if (t.id != 0) {
+      EXPECT_TRUE(unique.count(t.id)) << t.id;
+    }
+}
+
+TEST(Clock, HourWithoutLeadingZero) {
+  EXPECT_EQ(clock_text(9, 5, 7), "9:05:07");
+  EXPECT_EQ(clock_text(23, 59, 0), "23:59:00");
+  EXPECT_EQ(clock_text(0, 0, 0), "0:00:00");
+}
+
+}  // namespace
+}  // namespace zrt
