@@ -1,0 +1,66 @@
+#include "waveform_io.h"
+
+#include <charconv>
+
+#include "cli_common.h"
+#include "files/atomic_file.h"
+#include "files/native_file.h"
+#include "files/text_file.h"
+
+namespace zrt::cli {
+namespace {
+
+// The reset of a new document window: the whole record zeroed, then saved 1,
+// empty, and the defaults' sampling frequency and amplitude range.
+void reset_for_reading(AppState& state) {
+  Document& doc = state.doc;
+  doc.samples.fill(0);
+  doc.view = ViewState{};
+  doc.saved = 1;
+  doc.last_index = -1;
+  doc.amplitude_range = state.default_amplitude_range;
+  doc.sampling_frequency = state.default_sampling_frequency;
+}
+
+}  // namespace
+
+FileFormat format_of(const std::string& path) {
+  return has_text_extension(path) ? FileFormat::Text : FileFormat::Native;
+}
+
+int load_waveform(const std::string& path, AppState& state) {
+  reset_for_reading(state);
+  const auto bytes = read_whole_file(path);
+  if (!bytes) {
+    print_error(path + ": cannot be read");
+    return kExitFailed;
+  }
+  if (format_of(path) == FileFormat::Text) {
+    parse_text_file(*bytes, state.doc);
+    return kExitOk;
+  }
+  if (!parse_native_file(*bytes, state.doc)) {
+    print_error(path + ": not a ZRT770 waveform data file (identification text does not match)");
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int store_waveform(const std::string& path, AppState& state) {
+  std::string error;
+  const bool ok = format_of(path) == FileFormat::Text ? write_text_file(path, state.doc, &error)
+                                                     : write_native_file(path, state.doc, &error);
+  if (!ok) {
+    print_error(path + ": cannot be written: " + error);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+std::string shortest_float_text(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace zrt::cli
