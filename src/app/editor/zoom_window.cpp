@@ -1,15 +1,121 @@
 #include "editor/zoom_window.h"
 
-namespace zrt::app {
+#include <QScrollBar>
 
-// Placeholder until the canvas is built: a black area with no tools.
+#include "editor/canvas.h"
+#include "editor/zoom_scroll.h"
+
+namespace zrt::app {
+namespace {
+
+constexpr int kBarThickness = 20;
+
+ScrollAction scroll_action(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return ScrollAction::LineBack;
+    case QAbstractSlider::SliderSingleStepAdd: return ScrollAction::LineForward;
+    case QAbstractSlider::SliderPageStepSub: return ScrollAction::PageBack;
+    case QAbstractSlider::SliderPageStepAdd: return ScrollAction::PageForward;
+    case QAbstractSlider::SliderMove: return ScrollAction::ThumbTrack;
+    default: return ScrollAction::Other;
+  }
+}
+
+// A bar over 0 ... `extent` with a thumb of `page`: the thumb's position runs
+// 0 ... extent - page + 1.
+void set_bar(QScrollBar* bar, int extent, const ScrollBarValues& values) {
+  const QSignalBlocker block(bar);
+  bar->setRange(0, std::max(extent - values.page + 1, 0));
+  bar->setPageStep(std::max(values.page, 1));
+  bar->setSingleStep(1);
+  bar->setSliderPosition(values.position);
+  bar->setValue(values.position);
+}
+
+}  // namespace
+
 ZoomWindow::ZoomWindow(AppState& state, ZoomWindowHooks hooks, QWidget* parent)
-    : QWidget(parent), state_(state), hooks_(std::move(hooks)), canvas_(new QWidget(this)) {}
-void ZoomWindow::update_scroll_bars() {}
-void ZoomWindow::reset_drag_state() { state_.editor.edit_state = 0; state_.editor.clip_toggle = 0; }
-void ZoomWindow::cancel_drag() {}
-void ZoomWindow::mark_all_selected() {}
-void ZoomWindow::release_confinement() {}
+    : QWidget(parent),
+      state_(state),
+      hooks_(std::move(hooks)),
+      canvas_(new Canvas(state, hooks_, this)),
+      hbar_(new QScrollBar(Qt::Horizontal, this)),
+      vbar_(new QScrollBar(Qt::Vertical, this)) {
+  setWindowTitle(QStringLiteral("ZOOM WINDOW"));
+  hbar_->setRange(0, 1000);
+  vbar_->setRange(0, 2000);
+  hbar_->setValue(500);
+  hbar_->hide();
+  vbar_->hide();
+  connect(hbar_, &QScrollBar::actionTriggered, this, &ZoomWindow::horizontal_action);
+  connect(vbar_, &QScrollBar::actionTriggered, this, &ZoomWindow::vertical_action);
+  connect(hbar_, &QScrollBar::sliderReleased, this,
+          [this] { after_scroll(horizontal_scroll(state_.doc.view, ScrollAction::ThumbReleased)); });
+  connect(vbar_, &QScrollBar::sliderReleased, this,
+          [this] { after_scroll(vertical_scroll(state_.doc.view, ScrollAction::ThumbReleased)); });
+  lay_out();
+}
+
+void ZoomWindow::update_scroll_bars() {
+  const ScrollBarValues h = zrt::horizontal_bar(state_.doc.view);
+  const ScrollBarValues v = zrt::vertical_bar(state_.doc.view);
+  set_bar(hbar_, 1000, h);
+  set_bar(vbar_, 2000, v);
+  hbar_->setVisible(h.visible);
+  vbar_->setVisible(v.visible);
+  lay_out();
+}
+
+void ZoomWindow::lay_out() {
+  const int bar_w = vbar_->isVisibleTo(this) ? kBarThickness : 0;
+  const int bar_h = hbar_->isVisibleTo(this) ? kBarThickness : 0;
+  const int w = std::max(width() - bar_w, 0);
+  const int h = std::max(height() - bar_h, 0);
+  canvas_->setGeometry(0, 0, w, h);
+  hbar_->setGeometry(0, h, w, kBarThickness);
+  vbar_->setGeometry(w, 0, kBarThickness, h);
+}
+
+void ZoomWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  lay_out();
+}
+
+void ZoomWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  canvas_->update_zoom_clip();
+}
+
+void ZoomWindow::horizontal_action(int action) {
+  const bool changed = horizontal_scroll(state_.doc.view, scroll_action(action), hbar_->sliderPosition());
+  // The bar shows the view's position, not the one the slider computed itself.
+  hbar_->setSliderPosition(zrt::horizontal_bar(state_.doc.view).position);
+  after_scroll(changed);
+}
+
+void ZoomWindow::vertical_action(int action) {
+  const bool changed = vertical_scroll(state_.doc.view, scroll_action(action), vbar_->sliderPosition());
+  vbar_->setSliderPosition(zrt::vertical_bar(state_.doc.view).position);
+  after_scroll(changed);
+}
+
+void ZoomWindow::after_scroll(bool changed) {
+  if (!changed) return;
+  if (hooks_.repaint_document) hooks_.repaint_document();
+  canvas_->repaint_all();
+  if (hooks_.repaint_overview) hooks_.repaint_overview();
+}
+
+void ZoomWindow::reset_drag_state() {
+  state_.editor.edit_state = 0;
+  state_.editor.clip_toggle = 0;
+}
+void ZoomWindow::cancel_drag() { canvas_->cancel_drag(); }
+void ZoomWindow::mark_all_selected() { canvas_->mark_all_selected(); }
+void ZoomWindow::release_confinement() { canvas_->release_confinement(); }
 QWidget* ZoomWindow::canvas() const { return canvas_; }
+bool ZoomWindow::confined() const { return canvas_->confined(); }
+void ZoomWindow::repaint_canvas() { canvas_->repaint_all(); }
+void ZoomWindow::update_zoom_clip() { canvas_->update_zoom_clip(); }
 
 }  // namespace zrt::app

@@ -5,13 +5,19 @@
 
 #include "document/app_state.h"
 
+class QScrollBar;
+
 namespace zrt::app {
+
+class Canvas;
 
 /// What the zoom window asks of its surroundings.
 struct ZoomWindowHooks {
   std::function<void(int id)> send_command;              // context menu -> frame routing
   std::function<void(const QString&)> show_readout;      // status bar part 1
-  std::function<void(int x0, int x1)> repaint_overview_strip;  // view window strip (canvas x)
+  // View window strip x0 ... x1 in overview pixels: the zoom window has
+  // already mapped the canvas strip through the zoom marker.
+  std::function<void(int x0, int x1)> repaint_overview_strip;
   std::function<void()> repaint_overview;                // whole view window, at once
   std::function<void()> repaint_document;                // axis labels (after scrolling)
   std::function<void()> execute_pending_math;            // after a Select completes
@@ -35,10 +41,31 @@ class ZoomWindow : public QWidget {
   /// The canvas widget (the client area without the scroll bars).
   QWidget* canvas() const;
 
+  /// Whether the canvas positions are held inside the canvas (Qt has no
+  /// cursor confinement; the tracked position is clamped instead).
+  bool confined() const;
+  /// Repaints the whole canvas at once.
+  void repaint_canvas();
+  /// Recomputes the zoom clip rectangle (after the document window or frame moved).
+  void update_zoom_clip();
+  QScrollBar* horizontal_bar() const { return hbar_; }
+  QScrollBar* vertical_bar() const { return vbar_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
  private:
+  void lay_out();
+  void horizontal_action(int action);
+  void vertical_action(int action);
+  void after_scroll(bool changed);
+
   AppState& state_;
   ZoomWindowHooks hooks_;
-  QWidget* canvas_ = nullptr;
+  Canvas* canvas_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  QScrollBar* vbar_ = nullptr;
 };
 
 }  // namespace zrt::app

@@ -1,0 +1,318 @@
+#include "editor/canvas.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QTimer>
+#include <algorithm>
+
+#include "editor/mapping.h"
+#include "editor/zoom_scroll.h"
+#include "shell/command_ids.h"
+
+namespace zrt::app {
+
+QCursor make_pen_cursor() {
+  QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(Qt::black);
+  // Tip at (0, 0), body running down to the right, about 23 pixels long.
+  const QPolygon pen({{0, 0}, {6, 2}, {19, 15}, {15, 19}, {2, 6}});
+  p.drawPolygon(pen);
+  p.drawLine(4, 4, 17, 17);
+  p.end();
+  return QCursor(QPixmap::fromImage(image), 0, 0);
+}
+
+Canvas::Canvas(AppState& state, ZoomWindowHooks& hooks, QWidget* parent)
+    : QWidget(parent), state_(state), hooks_(hooks) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setCursor(make_pen_cursor());
+}
+
+Point Canvas::canvas_point(const QMouseEvent* event) const {
+  const QPoint pos = event->position().toPoint();
+  // While confined the cursor may not leave (0, 0)-(w, e); otherwise a
+  // position grabbed outside the widget is pulled back to its edge rather
+  // than wrapped into a huge column.
+  const ViewState& v = state_.doc.view;
+  const int right = confined_ ? v.canvas_width - 1 : width() - 1;
+  const int bottom = confined_ ? v.canvas_even_height - 1 : height() - 1;
+  return {std::clamp(pos.x(), 0, std::max(right, 0)), std::clamp(pos.y(), 0, std::max(bottom, 0))};
+}
+
+void Canvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ViewState& v = state_.doc.view;
+  v.canvas_width = width();
+  v.canvas_half_height = height() / 2;
+  v.canvas_even_height = height() / 2 * 2;
+  image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  image_.fill(Qt::black);
+  update_zoom_clip();
+}
+
+void Canvas::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  update_zoom_clip();
+}
+
+void Canvas::update_zoom_clip() {
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  ViewState& v = state_.doc.view;
+  v.zoom_clip = {origin.x(), origin.y(), origin.x() + v.canvas_width, origin.y() + v.canvas_even_height};
+}
+
+void Canvas::paint_layers(const QRect& area) {
+  const ViewState& v = state_.doc.view;
+  const int w = v.canvas_width;
+  const int h = v.canvas_half_height;
+  const int e = v.canvas_even_height;
+  const int z = horizontal_zoom_factor(v.h_zoom_level);
+  const int vf = vertical_zoom_factor(v.v_zoom_level);
+  const int y_off = (vf - 1) * h * v.v_scroll / 1000;
+  const int x_off = static_cast<int>(static_cast<long long>(v.h_scroll) * w * (z - 1) / 1000);
+
+  QPainter p(&image_);
+  p.setClipRect(area);
+  p.fillRect(area, Qt::black);
+
+  p.setPen(QPen(QColor(0, 128, 128), 2));
+  for (int i = 1; i <= 9; ++i) {
+    p.drawLine(0, i * h / 5, w, i * h / 5);
+    p.drawLine(i * w / 10, 0, i * w / 10, e);
+  }
+
+  p.setPen(QPen(QColor(7, 255, 7), 1));
+  const int axis_x = static_cast<int>(static_cast<long long>(w) * z / 2 - x_off);
+  p.drawLine(axis_x, 0, axis_x, height());
+  p.drawLine(w, h + y_off, 0, h + y_off);
+
+  build_trace(state_.doc, trace_, area.left() - 2, area.right() + 2);
+  if (trace_.empty()) return;
+  polyline_.clear();
+  for (const TracePoint& t : trace_) polyline_.emplace_back(t.x, t.y);
+  p.setPen(QPen(QColor(255, 255, 0), 1));
+  p.drawPolyline(polyline_.data(), static_cast<int>(polyline_.size()));
+}
+
+void Canvas::write_pending() {
+  const PendingWrite written = apply_pending_write(state_);
+  if (written.reached_end) needs_full_ = true;
+  if (written.line_written) overview_due_ = true;
+}
+
+void Canvas::render(const QRect& area) { paint_layers(area & image_.rect()); }
+
+void Canvas::paint_now(const QRect& area) {
+  if (isVisible()) {
+    repaint(area);
+  } else {
+    render(area);
+  }
+}
+
+void Canvas::paintEvent(QPaintEvent* event) {
+  const QRect area = event->rect();
+  if (!blit_only_) {
+    // Writes normally happen before a requested repaint; a paint from
+    // elsewhere while a stroke runs writes its segment again (same samples).
+    write_pending();
+    render(area);
+    if (needs_full_ || overview_due_) QTimer::singleShot(0, this, [this] { flush_full(); });
+  }
+  QPainter p(this);
+  p.drawImage(area.topLeft(), image_, area);
+}
+
+void Canvas::flush_full() {
+  if (needs_full_) repaint_all();
+  if (overview_due_ && hooks_.repaint_overview) hooks_.repaint_overview();
+  overview_due_ = false;
+}
+
+void Canvas::blit(const QRect& area) {
+  if (!isVisible()) return;
+  blit_only_ = true;
+  repaint(area);
+  blit_only_ = false;
+}
+
+void Canvas::repaint_all() {
+  write_pending();
+  needs_full_ = false;
+  paint_now(rect());
+  if (overview_due_) {
+    overview_due_ = false;
+    if (hooks_.repaint_overview) hooks_.repaint_overview();
+  }
+}
+
+void Canvas::strip_repaint(int a, int b) {
+  const int lo = std::min(a, b);
+  const int hi = std::max(a, b);
+  write_pending();
+  if (needs_full_) {
+    // The write reached the end of the waveform: everything moves.
+    needs_full_ = false;
+    overview_due_ = false;
+    paint_now(rect());
+    if (hooks_.repaint_overview) hooks_.repaint_overview();
+    return;
+  }
+  paint_now(QRect(lo - 25, 0, hi - lo + 51, height()));
+  if (overview_due_) {
+    overview_due_ = false;
+    if (hooks_.repaint_overview) hooks_.repaint_overview();
+  }
+  overview_strip(lo, hi);
+}
+
+void Canvas::overview_strip(int lo, int hi) {
+  if (!hooks_.repaint_overview_strip) return;
+  const ViewState& v = state_.doc.view;
+  const Rect& marker = v.zoom_marker;
+  if (v.h_zoom_level > 2) {
+    hooks_.repaint_overview_strip(marker.left - 5, marker.right + 5);
+  } else {
+    const int z = horizontal_zoom_factor(v.h_zoom_level);
+    hooks_.repaint_overview_strip(marker.left + lo / z - 2, marker.left + (hi * 12 / 10) / z + 2);
+  }
+}
+
+void Canvas::invert(const InvertFigure& figure) {
+  QRect area;
+  {
+    QPainter p(&image_);
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    if (figure.kind == InvertFigure::Kind::Line) {
+      // A line of no length covers no pixel, as the rubber band's first erase expects.
+      if (figure.a == figure.b) return;
+      p.setPen(QPen(Qt::white, 1));
+      p.drawLine(figure.a.x, figure.a.y, figure.b.x, figure.b.y);
+      area = QRect(QPoint(figure.a.x, figure.a.y), QPoint(figure.b.x, figure.b.y)).normalized().adjusted(-1, -1, 1, 1);
+    } else if (figure.kind == InvertFigure::Kind::Rect) {
+      const InvertArea r = invert_area(figure.a, figure.b);
+      area = r.left == r.right ? QRect(r.left, r.top, 1, r.bottom - r.top)
+                               : QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      if (area.isEmpty()) return;
+      p.fillRect(area, Qt::white);
+    } else {
+      return;
+    }
+  }
+  blit(area);
+}
+
+void Canvas::cancel_drag() {
+  EditorState& ed = state_.editor;
+  ed.clip_toggle = 0;
+  confined_ = false;
+  if (ed.edit_state == 1) strip_repaint(ed.anchor.x, ed.current.x);
+  if (ed.edit_state == 3) invert({InvertFigure::Kind::Rect, ed.anchor, ed.rubber});
+  repaint_all();
+  ed.edit_state = 0;
+}
+
+void Canvas::mark_all_selected() {
+  repaint_all();
+  const ViewState& v = state_.doc.view;
+  invert({InvertFigure::Kind::Rect, {0, 0}, {v.canvas_width - 1, v.canvas_even_height}});
+}
+
+void Canvas::after_write_check(bool check_growth) {
+  if (check_growth && state_.undo_last_index < state_.doc.last_index) {
+    repaint_all();
+    if (hooks_.repaint_overview) hooks_.repaint_overview();
+  }
+}
+
+void Canvas::carry_out(const MouseEffects& fx, QPoint global) {
+  if (fx.confine) confined_ = true;
+  if (fx.release) confined_ = false;
+  if (fx.repaint_all_first) repaint_all();
+  invert(fx.erase);
+  invert(fx.draw);
+  if (fx.strip) strip_repaint(fx.strip_a, fx.strip_b);
+  after_write_check(fx.check_growth);
+  if (fx.repaint_all) {
+    repaint_all();
+    if (hooks_.repaint_overview) hooks_.repaint_overview();
+  }
+  if (fx.execute_math && hooks_.execute_pending_math) hooks_.execute_pending_math();
+  if (fx.open_menu) open_context_menu(global);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+  const Point p = canvas_point(event);
+  if (hooks_.show_readout) hooks_.show_readout(QString::fromStdString(cursor_readout(state_, p.x, p.y)));
+  carry_out(on_mouse_move(state_, p), event->globalPosition().toPoint());
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+  if (state_.transfer_busy == 1) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const Point p = canvas_point(event);
+  if (event->button() == Qt::LeftButton) {
+    carry_out(on_left_press(state_, p), event->globalPosition().toPoint());
+  } else if (event->button() == Qt::RightButton) {
+    carry_out(on_right_press(state_, p), event->globalPosition().toPoint());
+  } else {
+    QWidget::mousePressEvent(event);
+  }
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (state_.transfer_busy == 1 || event->button() != Qt::LeftButton) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  carry_out(on_left_release(state_), event->globalPosition().toPoint());
+}
+
+void Canvas::open_context_menu(QPoint global) {
+  QMenu menu(this);
+  auto add = [&menu](const char* text, int id) {
+    QAction* action = menu.addAction(QString::fromUtf8(text));
+    action->setData(id);
+    return action;
+  };
+  add("Cansel", cmd::CancelDrag);
+  menu.addSeparator();
+  QActionGroup tools(&menu);
+  const struct {
+    const char* text;
+    int id;
+    EditTool tool;
+  } tool_items[] = {{"&Free Hand", cmd::FreeHand, EditTool::FreeHand},
+                    {"&Line", cmd::Line, EditTool::Line},
+                    {"&Select", cmd::Select, EditTool::Select}};
+  for (const auto& item : tool_items) {
+    QAction* action = add(item.text, item.id);
+    action->setCheckable(true);
+    action->setChecked(state_.editor.tool == item.tool);
+    tools.addAction(action);
+  }
+  menu.addSeparator();
+  add("Select &All", cmd::SelectAll);
+  menu.addSeparator();
+  add("&Wave Forms...", cmd::WaveForms);
+  menu.addSeparator();
+  add("&Undo", cmd::Undo);
+  add("Cu&t", cmd::Cut);
+  add("&Copy", cmd::Copy);
+  add("&Paste", cmd::Paste);
+  add("&Delete", cmd::Delete);
+  const QAction* chosen = menu.exec(global);
+  if (chosen != nullptr && hooks_.send_command) hooks_.send_command(chosen->data().toInt());
+}
+
+}  // namespace zrt::app
