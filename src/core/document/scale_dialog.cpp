@@ -1,0 +1,63 @@
+#include "document/scale_dialog.h"
+
+#include <string_view>
+
+#include "numtext/number_text.h"
+
+namespace zrt {
+
+namespace {
+
+constexpr int kMinSampling = 100;
+constexpr int kMaxSampling = 9999000;
+constexpr float kMinRange = 0.15f;
+constexpr float kMaxRange = 15.0f;
+constexpr std::size_t kAmplitudeReadLimit = 5;
+
+// The sampling field's unsigned integer: leading blanks, then digits up to
+// the first other character; 0 when there are none. Saturates instead of
+// wrapping, so a long entry is limited like any large one.
+long long read_unsigned(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kMaxSampling) return kMaxSampling + 1LL;
+  }
+  return value;
+}
+
+}  // namespace
+
+ScaleFieldTexts scale_dialog_opening_texts(const AppState& state) {
+  return {std::to_string(static_cast<unsigned>(state.default_sampling_frequency)),
+          dialog_number_to_text(state.amplitude_text)};
+}
+
+void confirm_scale_dialog(AppState& state, const ScaleFieldTexts& texts) {
+  long long sampling = read_unsigned(texts.sampling);
+  if (sampling > kMaxSampling) sampling = kMaxSampling;
+  if (sampling < kMinSampling) sampling = kMinSampling;
+  state.default_sampling_frequency = static_cast<int>(sampling);
+
+  const std::string_view amplitude =
+      std::string_view(texts.amplitude).substr(0, kAmplitudeReadLimit);
+  const auto read = dialog_number_from_field(amplitude);
+  if (!read) return;  // rejected: range and stored text stay
+  // The stored pair keeps the text as entered, not the limited value.
+  state.amplitude_text.digits = read->number.digits;
+  state.amplitude_text.exponent = read->number.digits == 0 ? -1 : read->number.exponent;
+  float range = dialog_number_to_value(state.amplitude_text);
+  if (range > kMaxRange) range = kMaxRange;
+  if (range < kMinRange) range = kMinRange;
+  state.default_amplitude_range = range;
+}
+
+void apply_scale_to_document(AppState& state) {
+  if (!state.document_open) return;
+  state.doc.amplitude_range = state.default_amplitude_range;
+  state.doc.sampling_frequency = state.default_sampling_frequency;
+}
+
+}  // namespace zrt
