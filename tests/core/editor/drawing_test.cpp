@@ -62,7 +62,7 @@ TEST_F(Drawing, StrokeBeyondTheEndZeroesTheGapAndKeepsTheOldEnd) {
   for (int i = 6; i < 10; ++i) EXPECT_EQ(at(i), 0) << i;
   EXPECT_EQ(at(10), 1023);    // the older point's own level
   EXPECT_EQ(at(15), -1023);   // and the newer point's
-  EXPECT_EQ(at(12), 409);     // 1 - 2 x 2/5 = 0.2
+  EXPECT_EQ(at(12), 204);     // 1 - 2 x 2/5 = 0.2 of full level
   on_left_release(*state);
   EXPECT_EQ(at(15), -1023);
 }
@@ -144,7 +144,7 @@ TEST_F(Drawing, SelectUsesTheSelectionOffsetAndRunsThePendingMathOnTheLeftButton
     EXPECT_EQ(state->editor.edit_state, 0);
     EXPECT_EQ(state->selection.start, 30570);
     EXPECT_EQ(state->selection.end, index_at_column(v, 400, 30570));
-    EXPECT_EQ(state->selection.top, 1365);      // trunc(200 x 2047 / 300)
+    EXPECT_EQ(state->selection.top, 1364);      // trunc(200 x 2047 / 300)
     EXPECT_EQ(state->selection.bottom, -2047);  // below the canvas: clamped
     EXPECT_EQ(state->selection.downward, 0);    // first corner below the second
     EXPECT_TRUE(state->selection.fresh);
