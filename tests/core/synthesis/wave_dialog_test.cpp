@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "document/scale_dialog.h"
 #include "synthesis/generators.h"
 
 namespace zrt {
@@ -152,6 +153,16 @@ TEST_F(WaveDialogTest, PercentFormsShareTheAmplitudeSlot) {
   EXPECT_TRUE(state->wave.offset_percent);
   EXPECT_EQ(state->wave.offset, (DialogNumber{30, -1}));
   EXPECT_EQ(wave_dialog_opening_texts(*state)[at(WaveField::Offset)], "30%");
+}
+
+TEST_F(WaveDialogTest, AmplitudeTextIsSharedWithSelectScale) {
+  confirm_scale_dialog(*state, {"1000", "5"});
+  EXPECT_EQ(wave_dialog_opening_texts(*state)[at(WaveField::Amplitude)], "5.0");
+  read_with(WaveField::Amplitude, "2.5");
+  EXPECT_EQ(scale_dialog_opening_texts(*state).amplitude, "2.5");
+  // In percent form the slot's digits are the percentage.
+  read_with(WaveField::Amplitude, "40%");
+  EXPECT_EQ(scale_dialog_opening_texts(*state).amplitude, "4.0");
 }
 
 TEST_F(WaveDialogTest, PhaseIsStoredReduced) {
