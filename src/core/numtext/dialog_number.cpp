@@ -30,10 +30,11 @@ int digit_count(long long m) {
 // 0.15.
 double pair_value(DialogNumber number) {
   if (number.digits == 0) return 0.0;
-  const int shift = number.exponent - digit_count(number.digits);
+  // In 64 bits: an extreme exponent must not overflow the subtraction.
+  const long long shift = static_cast<long long>(number.exponent) - digit_count(number.digits);
   const double m = number.digits;
-  if (shift >= 0) return m * std::pow(10.0, shift);
-  return m / std::pow(10.0, -shift);
+  if (shift >= 0) return m * std::pow(10.0, static_cast<double>(shift));
+  return m / std::pow(10.0, static_cast<double>(-shift));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "numtext/number_text.h"
@@ -48,6 +49,9 @@ TEST(DialogNumber, ToValueIsExactForShortDecimals) {
   EXPECT_EQ(dialog_number_to_value({-5, 1}), -5.0f);
   EXPECT_EQ(dialog_number_to_value({123457, 1}), 1.23457f);
   EXPECT_EQ(dialog_number_to_value({0, 7}), 0.0f);
+  // Extreme exponents saturate instead of overflowing.
+  EXPECT_EQ(dialog_number_to_value({5, -2147483647 - 1}), 0.0f);
+  EXPECT_TRUE(std::isinf(dialog_number_to_value({5, 2147483647})));
 }
 
 TEST(DialogNumber, FromField) {
