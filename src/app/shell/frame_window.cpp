@@ -1,9 +1,566 @@
 #include "shell/frame_window.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSizeGrip>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/editing_dialogs.h"
+#include "dialogs/scale_dialog.h"
+#include "document/edit_ops.h"
+#include "document/math_ops.h"
+#include "document/scale_dialog.h"
+#include "editor/document_window.h"
+#include "editor/mapping.h"
+#include "editor/view_window.h"
+#include "files/file_commands.h"
+#include "printing/print_commands.h"
+#include "resources/images.h"
+#include "shell/command_ids.h"
+#include "shell/menu_model.h"
+#include "transfer/settings.h"
+#include "transfer/transmit.h"
+
 namespace zrt::app {
 
-FrameWindow::FrameWindow(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
-  setWindowTitle(QStringLiteral("ZRT770 ARBITRARY WAVEFORM DATA"));
+namespace {
+
+const QString kTitle = QStringLiteral("ZRT770 ARBITRARY WAVEFORM DATA");
+constexpr int kToolBarHeight = 28;
+constexpr int kStatusBarHeight = 17;
+constexpr int kFirstChildId = 100000;
+
+// The frame's client area: the toolbar, the MDI area and the status bar are
+// placed by hand so that their rectangles are exactly the layout's numbers.
+class FrameClient : public QWidget {
+ public:
+  std::function<void()> on_resize;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (on_resize) on_resize();
+  }
+};
+
+}  // namespace
+
+// Status bar with three parts whose right edges are w - 250, w - 100 and w.
+class StatusBar : public QWidget {
+ public:
+  explicit StatusBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StatusBar"));
+    setAutoFillBackground(true);
+    for (auto*& part : parts_) {
+      part = new QLabel(this);
+      part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      part->setContentsMargins(2, 0, 2, 0);
+    }
+    grip_ = new QSizeGrip(this);
+  }
+  QLabel* part(int i) const { return parts_[static_cast<std::size_t>(i)]; }
+  void set_parts(int w) {
+    const int rights[3] = {w - 250, w - 100, w};
+    int left = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      parts_[i]->setGeometry(left, 0, std::max(0, rights[i] - left), height());
+      left = rights[i];
+    }
+    grip_->setGeometry(w - 14, height() - 14, 14, 14);
+    grip_->raise();
+  }
+
+ private:
+  std::array<QLabel*, 3> parts_{};
+  QSizeGrip* grip_ = nullptr;
+};
+
+// The frame's answers to the core's questions: message boxes, file dialogs,
+// SELECT SCALE, the Resize dialog, and the document window's lifetime.
+class FrameWindow::Host : public FileHost, public MathHost {
+ public:
+  explicit Host(FrameWindow& frame) : f_(frame) {}
+
+  CloseAnswer ask_close_question(const std::string& name) override {
+    QWidget* owner = f_.document_ ? static_cast<QWidget*>(f_.document_) : &f_;
+    QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Save changes to ") + QString::fromStdString(name),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::No);
+    switch (box.exec()) {
+      case QMessageBox::Yes: return CloseAnswer::Yes;
+      case QMessageBox::No: return CloseAnswer::No;
+      default: return CloseAnswer::Cancel;
+    }
+  }
+  bool ask_save_question(const std::string& name) override {
+    QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Save changes to ") + QString::fromStdString(name),
+                    QMessageBox::Yes | QMessageBox::No, &f_);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  }
+  bool run_scale_dialog(AppState& state) override { return show_scale_dialog(&f_, state); }
+
+  std::optional<std::string> choose_open_path() override {
+    return file_dialog(QFileDialog::AcceptOpen, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
+  }
+  std::optional<std::string> choose_save_as_path() override {
+    return file_dialog(QFileDialog::AcceptSave, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
+  }
+  std::optional<std::string> choose_import_path() override {
+    return file_dialog(QFileDialog::AcceptOpen, QStringLiteral("Data Import"),
+                       QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
+  }
+  std::optional<std::string> choose_export_path() override {
+    return file_dialog(QFileDialog::AcceptSave, QStringLiteral("Data Export"),
+                       QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
+  }
+  void document_created() override { f_.create_document_window(); }
+  void document_closed() override { f_.destroy_document_window(); }
+  void report_write_failure(const std::string& path, const std::string& reason) override {
+    QString text = QStringLiteral("Could not write ") + QString::fromStdString(path);
+    if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
+    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, &f_);
+    box.exec();
+  }
+  std::optional<ResizeTexts> ask_resize() override { return show_resize_dialog(&f_); }
+
+ private:
+  std::optional<std::string> file_dialog(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
+                                         const char* suffix) {
+    QFileDialog dialog(&f_, title);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters({filter, QStringLiteral("All  files {*.*} (*)")});
+    dialog.setDefaultSuffix(QString::fromLatin1(suffix));
+    if (!f_.state_.name_buffer.empty()) dialog.selectFile(QString::fromStdString(f_.state_.name_buffer));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    std::string path = dialog.selectedFiles().first().toStdString();
+    if (path.size() > 259) return std::nullopt;  // the name buffer holds 260 characters
+    f_.state_.name_buffer = path;
+    return path;
+  }
+
+  FrameWindow& f_;
+};
+
+FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      settings_path_(std::move(settings_path)),
+      host_(std::make_unique<Host>(*this)),
+      printing_(std::make_unique<PrintCommands>()) {
+  setObjectName(QStringLiteral("Korvane1"));
+  setWindowTitle(kTitle);
+  setWindowIcon(application_icon());
+  build_menu();
+
+  auto* client = new FrameClient;
+  setCentralWidget(client);
+  build_tool_bar();
+  toolbar_->setParent(client);
+  status_ = new StatusBar(client);
+  client_ = new QMdiArea(client);
+  client_->setObjectName(QStringLiteral("MDICLIENT"));
+  client_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  client_->setGeometry(0, kToolBarHeight, client->width(), std::max(0, client->height() - 45));
+  client->on_resize = [this] { lay_out_client(); };
+
+  toolbar_->setVisible(state_.transfer.toolbar_visible != 0);
+  status_->setVisible(state_.transfer.statusbar_visible != 0);
+  set_document_commands_enabled(false);
+  sync_marks();
+
+  clock_ = new QTimer(this);
+  clock_->setInterval(500);
+  connect(clock_, &QTimer::timeout, this, &FrameWindow::tick_clock);
+  clock_->start();
+  resize(1024, 768);
+}
+
+FrameWindow::~FrameWindow() {
+  // The document window's destructor reads the frame's state: let it go first.
+  if (subwindow_) delete subwindow_.data();
+  document_ = nullptr;
+}
+
+void FrameWindow::build_menu() {
+  menuBar()->setObjectName(QStringLiteral("MENU_MAIN"));
+  auto* tools = new QActionGroup(this);
+  auto* x_scale = new QActionGroup(this);
+  auto* y_scale = new QActionGroup(this);
+  std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu, const auto& entries) {
+    for (const auto& e : entries) {
+      const QString text = QString::fromStdString(e.text);
+      if (e.kind == MenuEntry::Kind::Separator) {
+        menu->addSeparator();
+      } else if (e.kind == MenuEntry::Kind::Submenu) {
+        fill(menu->addMenu(text), e.children);
+      } else {
+        QAction* a = menu->addAction(text);
+        a->setData(e.id);
+        const int id = e.id;
+        connect(a, &QAction::triggered, this, [this, id] { on_command(id); });
+        menu_actions_[id] = a;
+        if (id >= cmd::FreeHand && id <= cmd::Select) a->setActionGroup(tools);
+        if (id == cmd::XScaleLength || id == cmd::XScaleTime) a->setActionGroup(x_scale);
+        if (id == cmd::YScaleAmpl || id == cmd::YScalePercent) a->setActionGroup(y_scale);
+        if (id == cmd::ToolBar || id == cmd::StatusBar || id == cmd::ViewWindow || a->actionGroup())
+          a->setCheckable(true);
+      }
+    }
+  };
+  for (const auto& top : main_menu()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromStdString(top.text));
+    fill(menu, top.children);
+    if (top.text == "&Options") {
+      // The window menu: the open document is listed under the first child id.
+      auto* separator = menu->addSeparator();
+      auto* window_entry = menu->addAction(QString());
+      window_entry->setData(kFirstChildId);
+      connect(menu, &QMenu::aboutToShow, this, [this, separator, window_entry] {
+        const bool open = subwindow_ != nullptr;
+        separator->setVisible(open);
+        window_entry->setVisible(open);
+        if (open) window_entry->setText(QStringLiteral("&1 ") + subwindow_->windowTitle());
+      });
+      connect(window_entry, &QAction::triggered, this, [this] {
+        if (subwindow_) client_->setActiveSubWindow(subwindow_);
+      });
+    }
+  }
+}
+
+void FrameWindow::build_tool_bar() {
+  toolbar_ = new QToolBar;
+  toolbar_->setObjectName(QStringLiteral("ToolBar"));
+  toolbar_->setIconSize(QSize(16, 16));
+  toolbar_->setFixedHeight(kToolBarHeight);
+  for (const auto& entry : toolbar_entries()) {
+    if (entry.id == 0) {
+      toolbar_->addSeparator();
+      continue;
+    }
+    QIcon icon;
+    switch (entry.id) {
+      case cmd::HZoomIn: icon = QIcon(zoom_in_image()); break;
+      case cmd::HZoomOut: icon = QIcon(zoom_out_image()); break;
+      case cmd::Select: icon = QIcon(select_image()); break;
+      case cmd::FreeHand: icon = QIcon(free_hand_image()); break;
+      case cmd::Line: icon = QIcon(line_image()); break;
+      case cmd::Exit: icon = QIcon(exit_image()); break;
+      default: icon = standard_image(entry.id); break;
+    }
+    QAction* a = toolbar_->addAction(icon, QString::fromLatin1(entry.tooltip));
+    a->setToolTip(QString::fromLatin1(entry.tooltip));
+    a->setData(entry.id);
+    const int id = entry.id;
+    if (id >= cmd::FreeHand && id <= cmd::Select) a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, id] { on_command(id); });
+    toolbar_actions_[id] = a;
+  }
+}
+
+QAction* FrameWindow::menu_action(int id) const {
+  auto it = menu_actions_.find(id);
+  return it == menu_actions_.end() ? nullptr : it->second;
+}
+
+QAction* FrameWindow::toolbar_action(int id) const {
+  auto it = toolbar_actions_.find(id);
+  return it == toolbar_actions_.end() ? nullptr : it->second;
+}
+
+QWidget* FrameWindow::status_bar_widget() const { return status_; }
+QLabel* FrameWindow::status_part(int part) const { return status_->part(part); }
+
+void FrameWindow::lay_out_client() {
+  QWidget* c = centralWidget();
+  const int w = c->width();
+  const int h = c->height();
+  const int offset = toolbar_->isVisibleTo(this) ? kToolBarHeight : 0;
+  const bool status_shown = status_->isVisibleTo(this);
+  const int client_height = status_shown ? h - offset - kStatusBarHeight : h - offset;
+  client_->setGeometry(0, offset, w, std::max(0, client_height));
+  toolbar_->setGeometry(0, 0, w, kToolBarHeight);
+  status_->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
+  status_->set_parts(w);
+  if (document_) {
+    document_->repaint_all();
+    document_->zoom_window()->update_zoom_clip();
+  }
+}
+
+void FrameWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (document_) document_->zoom_window()->update_zoom_clip();
+}
+
+void FrameWindow::tick_clock() {
+  const QTime t = QTime::currentTime();
+  status_->part(2)->setText(QString::fromStdString(clock_text(t.hour(), t.minute(), t.second())));
+}
+
+void FrameWindow::set_document_commands_enabled(bool enabled) {
+  for (int id : document_only_commands())
+    if (QAction* a = menu_action(id)) a->setEnabled(enabled);
+}
+
+void FrameWindow::sync_marks() {
+  const int tool = cmd::FreeHand + static_cast<int>(state_.editor.tool);
+  for (int id = cmd::FreeHand; id <= cmd::Select; ++id) {
+    menu_action(id)->setChecked(id == tool);
+    toolbar_action(id)->setChecked(id == tool);
+  }
+  menu_action(state_.x_scale == cmd::XScaleLength ? cmd::XScaleLength : cmd::XScaleTime)->setChecked(true);
+  menu_action(state_.y_scale == cmd::YScalePercent ? cmd::YScalePercent : cmd::YScaleAmpl)->setChecked(true);
+  menu_action(cmd::ToolBar)->setChecked(state_.transfer.toolbar_visible != 0);
+  menu_action(cmd::StatusBar)->setChecked(state_.transfer.statusbar_visible != 0);
+  menu_action(cmd::ViewWindow)->setChecked(state_.view_window_visible != 0);
+}
+
+void FrameWindow::create_document_window() {
+  if (document_) return;
+  DocumentWindowHooks hooks;
+  hooks.zoom.send_command = [this](int id) { on_command(id); };
+  hooks.zoom.show_readout = [this](const QString& text) { status_->part(1)->setText(text); };
+  hooks.zoom.repaint_overview_strip = [this](int x0, int x1) {
+    if (document_) document_->view_window()->repaint_strip(x0, x1);
+  };
+  hooks.zoom.repaint_overview = [this] {
+    if (document_) document_->view_window()->repaint();
+  };
+  hooks.zoom.repaint_document = [this] {
+    if (document_) document_->update();
+  };
+  hooks.zoom.execute_pending_math = [this] {
+    if (execute_pending_math(state_, *host_)) repaint_document();
+  };
+  hooks.close_requested = [this] {
+    if (state_.transfer_busy) return false;
+    // The close box: the core asks the question and, when allowed, ends the
+    // document through document_closed().
+    return close_active_document(state_, *host_);
+  };
+  hooks.destroyed = [this] { write_settings(); };
+  document_ = new DocumentWindow(state_, std::move(hooks));
+  subwindow_ = client_->addSubWindow(document_);
+  subwindow_->setObjectName(QStringLiteral("Korvane2"));
+  subwindow_->setAttribute(Qt::WA_DeleteOnClose);
+  subwindow_->setWindowTitle(QString::fromStdString(state_.document_name));
+  subwindow_->showMaximized();
+  set_document_commands_enabled(true);
+}
+
+void FrameWindow::destroy_document_window() {
+  if (!document_) return;
+  set_document_commands_enabled(false);
+  document_->set_closing();
+  QMdiSubWindow* sub = subwindow_.data();
+  document_ = nullptr;
+  subwindow_ = nullptr;
+  if (!sub) return;
+  sub->hide();
+  client_->removeSubWindow(sub);
+  // Deferred: this may run inside the sub-window's own close event.
+  sub->deleteLater();
+}
+
+void FrameWindow::sync_document_window() {
+  if (state_.document_open && !document_) create_document_window();
+  if (!state_.document_open && document_) destroy_document_window();
+  if (document_ && subwindow_) {
+    subwindow_->setWindowTitle(QString::fromStdString(state_.document_name));
+    document_->repaint_all();
+  }
+}
+
+void FrameWindow::repaint_document() {
+  if (document_) document_->repaint_all();
+}
+
+void FrameWindow::write_settings() { write_settings_file(settings_path_.toStdString(), state_.transfer); }
+
+bool FrameWindow::exit_requested() {
+  close_active_document(state_, *host_);
+  sync_document_window();
+  if (state_.document_open) return false;
+  QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Exit Application"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  if (box.exec() != QMessageBox::Ok) return false;
+  shut_down();
+  return true;
+}
+
+void FrameWindow::shut_down() {
+  if (state_.document_counter != 0) state_.editor.edit_state = 0;
+  write_settings();
+  shutting_down_ = true;
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+  if (shutting_down_) {
+    event->accept();
+    return;
+  }
+  if (state_.transfer_busy || !exit_requested()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void FrameWindow::tool_command(int id) {
+  if (document_) {
+    document_->zoom_window()->repaint_canvas();
+    document_->zoom_window()->reset_drag_state();
+  } else {
+    state_.editor.edit_state = 0;
+    state_.editor.clip_toggle = 0;
+  }
+  state_.editor.tool = static_cast<EditTool>(id - cmd::FreeHand);
+}
+
+void FrameWindow::toggle(int id) {
+  if (id == cmd::ToolBar) {
+    state_.transfer.toolbar_visible = state_.transfer.toolbar_visible ? 0 : 1;
+    toolbar_->setVisible(state_.transfer.toolbar_visible != 0);
+  } else if (id == cmd::StatusBar) {
+    state_.transfer.statusbar_visible = state_.transfer.statusbar_visible ? 0 : 1;
+    status_->setVisible(state_.transfer.statusbar_visible != 0);
+  } else {
+    if (!document_) return;
+    state_.view_window_visible = state_.view_window_visible ? 0 : 1;
+    document_->view_window()->setVisible(state_.view_window_visible != 0);
+    document_->lay_out_panes();
+    return;
+  }
+  lay_out_client();
+}
+
+void FrameWindow::deferred_math(int id) {
+  choose_math_command(state_, id);
+  if (document_) document_->zoom_window()->reset_drag_state();
+}
+
+void FrameWindow::select_all_command() {
+  const ViewState& view = state_.doc.view;
+  const SampleCode top = clamp_code(code_at_row(view, 0));
+  const SampleCode bottom = clamp_code(code_at_row(view, view.canvas_even_height - 1));
+  select_all(state_, top, bottom, *host_);
+  if (document_) {
+    document_->zoom_window()->mark_all_selected();
+    document_->view_window()->update();
+    document_->update();
+  }
+}
+
+void FrameWindow::on_command(int id) {
+  if (state_.transfer_busy) {
+    sync_marks();  // undo any mark that the toolkit moved by itself
+    return;
+  }
+  const bool doc = state_.document_open;
+  switch (id) {
+    case cmd::New: file_new(state_, *host_); break;
+    case cmd::Open: file_open(state_, *host_); break;
+    case cmd::Save: file_save(state_, *host_); break;
+    case cmd::SaveAs: file_save_as(state_, *host_); break;
+    case cmd::Close: close_active_document(state_, *host_); break;
+    case cmd::DataImport: data_import(state_, *host_); break;
+    case cmd::DataExport: data_export(state_, *host_); break;
+    case cmd::PrinterSetup: printing_->printer_setup(this); break;
+    case cmd::Print: printing_->print(this, state_); break;
+    case cmd::Transmit:
+      if (doc) run_transmit(this, state_);
+      break;
+    case cmd::Exit:
+      if (exit_requested()) close();
+      return;
+    case cmd::Undo:
+    case cmd::Copy:
+    case cmd::Cut:
+    case cmd::Paste:
+    case cmd::Delete:
+      if (doc && run_edit_command(state_, id)) repaint_document();
+      break;
+    case cmd::XScaleLength:
+    case cmd::XScaleTime: state_.x_scale = id; repaint_document(); break;
+    case cmd::YScaleAmpl:
+    case cmd::YScalePercent: state_.y_scale = id; repaint_document(); break;
+    case cmd::AddWaveBuffer:
+    case cmd::SubWaveBuffer:
+    case cmd::MulWaveBuffer:
+    case cmd::Abs:
+    case cmd::Clipping:
+    case cmd::Offset:
+    case cmd::MirrorVertical:
+    case cmd::MirrorHorizontal:
+    case cmd::Smooth:
+      if (doc) deferred_math(id);
+      break;
+    case cmd::AddWaveForm:
+    case cmd::SubWaveForm:
+    case cmd::MulWaveForm:
+      if (doc && show_wave_dialog(this, state_)) {
+        deferred_math(id);
+        repaint_document();
+      }
+      break;
+    case cmd::Resize:
+      if (doc) {
+        state_.pending_math = cmd::Resize;
+        execute_pending_math(state_, *host_);
+        repaint_document();
+      }
+      break;
+    case cmd::FreeHand:
+    case cmd::Line:
+    case cmd::Select: tool_command(id); break;
+    case cmd::SelectAll:
+      if (doc) select_all_command();
+      break;
+    case cmd::WaveForms:
+      if (doc && show_wave_dialog(this, state_)) {
+        show_set_start_point(this);
+        deferred_math(cmd::WaveForms);
+        repaint_document();
+      }
+      break;
+    case cmd::StatusBar:
+    case cmd::ToolBar:
+    case cmd::ViewWindow: toggle(id); break;
+    case cmd::About: show_about_dialog(this); break;
+    case cmd::CancelDrag:
+      if (document_) document_->zoom_window()->cancel_drag();
+      break;
+    case cmd::SaveAsText: save_text_as(state_, *host_, state_.name_buffer); break;
+    case cmd::SelectScale:
+      if (show_scale_dialog(this, state_) && doc) {
+        apply_scale_to_document(state_);
+        repaint_document();
+      }
+      break;
+    default:
+      // Zoom commands and every other id go to the active document window.
+      if (document_) document_->on_command(id);
+      break;
+  }
+  sync_document_window();
+  sync_marks();
 }
 
 }  // namespace zrt::app

@@ -1,18 +1,92 @@
 #pragma once
+// The frame window: menu, toolbar, status bar, clock, the MDI client area
+// holding the document window, and the one routing function for commands.
 #include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <memory>
 
 #include "document/app_state.h"
 
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class QTimer;
+
 namespace zrt::app {
 
-/// The frame window: menu, toolbar, status bar, clock and the MDI client area.
+class DocumentWindow;
+class PrintCommands;
+class StatusBar;
+
 class FrameWindow : public QMainWindow {
   Q_OBJECT
  public:
-  explicit FrameWindow(AppState& state, QWidget* parent = nullptr);
+  /// `settings_path` is where the settings file is written (shut-down and
+  /// document window destruction).
+  explicit FrameWindow(AppState& state, QString settings_path = QStringLiteral("ZRT770.ini"),
+                       QWidget* parent = nullptr);
+  ~FrameWindow() override;
+
+  /// Every command id from the menus, the toolbar and the zoom window's
+  /// context menu ends here. Returns at once while a transfer is busy.
+  void on_command(int id);
+
+  QAction* menu_action(int id) const;
+  QAction* toolbar_action(int id) const;
+  QToolBar* tool_bar() const { return toolbar_; }
+  QWidget* status_bar_widget() const;
+  QLabel* status_part(int part) const;
+  QMdiArea* client_area() const { return client_; }
+  QWidget* frame_client() const { return centralWidget(); }
+  DocumentWindow* document_window() const { return document_; }
+  PrintCommands& printing() { return *printing_; }
+
+  /// Layout on resize, with the client area's width and height.
+  void lay_out_client();
+  /// The clock's text for the current local time.
+  void tick_clock();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  class Host;
+  friend class Host;
+
+  void build_menu();
+  void build_tool_bar();
+  void set_document_commands_enabled(bool enabled);
+  void sync_marks();
+  void sync_document_window();
+  void create_document_window();
+  void destroy_document_window();
+  void repaint_document();
+  bool exit_requested();
+  void shut_down();
+  void write_settings();
+  void tool_command(int id);
+  void toggle(int id);
+  void deferred_math(int id);
+  void select_all_command();
+
   AppState& state_;
+  QString settings_path_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<PrintCommands> printing_;
+  QToolBar* toolbar_ = nullptr;
+  StatusBar* status_ = nullptr;
+  QMdiArea* client_ = nullptr;
+  QTimer* clock_ = nullptr;
+  QPointer<QMdiSubWindow> subwindow_;
+  DocumentWindow* document_ = nullptr;
+  std::map<int, QAction*> menu_actions_;
+  std::map<int, QAction*> toolbar_actions_;
+  bool shutting_down_ = false;
 };
 
 }  // namespace zrt::app

@@ -1,0 +1,55 @@
+#include "dialogs/scale_dialog.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "document/scale_dialog.h"
+
+namespace zrt::app {
+
+bool show_scale_dialog(QWidget* parent, AppState& state) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("DLG_INIT"));
+  dialog.setWindowTitle(QStringLiteral("SELECT SCALE"));
+  const auto opening = scale_dialog_opening_texts(state);
+
+  auto* sampling = new QLineEdit(QString::fromStdString(opening.sampling), &dialog);
+  sampling->setObjectName(QStringLiteral("field101"));
+  sampling->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), sampling));
+  auto* amplitude = new QLineEdit(QString::fromStdString(opening.amplitude), &dialog);
+  amplitude->setObjectName(QStringLiteral("field104"));
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("Sampling"), &dialog), 0, 0);
+  grid->addWidget(sampling, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("[Hz]"), &dialog), 0, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Ampl Rang"), &dialog), 1, 0);
+  grid->addWidget(amplitude, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("[V]"), &dialog), 1, 2);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setObjectName(QStringLiteral("ok"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), &dialog);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+
+  QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+    confirm_scale_dialog(state, {sampling->text().toStdString(), amplitude->text().toStdString()});
+    dialog.accept();
+  });
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace zrt::app
