@@ -56,7 +56,13 @@ class ZoomWindowTest : public QObject {
   }
   void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(canvas(), b, {}, p); }
   void release(QPoint p) { QTest::mouseRelease(canvas(), Qt::LeftButton, {}, p); }
-  void move(QPoint p) { QTest::mouseMove(canvas(), p); }
+  // Moves go straight to the canvas: QTest's simulated cursor stops
+  // producing moves on the offscreen platform after a few windows.
+  void move(QPoint p) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &event);
+  }
   static bool inverted(QRgb pixel, QRgb original) { return (pixel & 0xffffff) == (~original & 0xffffff); }
 
  private slots:
@@ -176,39 +182,6 @@ class ZoomWindowTest : public QObject {
     QVERIFY(!inverted(image().pixel(95, 160), image().pixel(95, 160)));
   }
 
-  void rightButtonCompletesTheSelectionAndOpensTheMenu() {
-    fill(300, 0);
-    state_->doc.view.h_zoom_level = 9;
-    choose_math_command(*state_, cmd::Clipping);
-    press({100, 150});
-    release({100, 150});
-    move({200, 450});
-    QStringList texts;
-    QTimer::singleShot(100, [&texts] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      for (QAction* a : menu->actions()) {
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? "*" : ""));
-      }
-      for (QAction* a : menu->actions()) {
-        if (a->text() == "&Line") menu->setActiveAction(a);
-      }
-      QTest::keyClick(menu, Qt::Key_Return);
-    });
-    press({200, 450}, Qt::RightButton);
-    const QStringList expected = {"Cansel", "-", "&Free Hand", "&Line", "&Select*", "-", "Select &All", "-",
-                                  "&Wave Forms...", "-", "&Undo", "Cu&t", "&Copy", "&Paste", "&Delete"};
-    QCOMPARE(texts, expected);
-    QCOMPARE(rec_.commands, std::vector<int>{cmd::Line});
-    QCOMPARE(state_->pending_math, cmd::Clipping);  // still waiting
-    QCOMPARE(rec_.math_runs, 0);
-    QCOMPARE(state_->selection.start, 10);
-    QCOMPARE(state_->selection.end, 20);
-    QVERIFY(state_->selection.fresh);
-    QCOMPARE(state_->editor.edit_state, 0);
-    QVERIFY(!zoom_->confined());
-  }
-
   void busyFlagIgnoresButtonsButTheReadoutFollows() {
     fill(-1, 0);
     state_->transfer_busy = 1;
@@ -272,6 +245,40 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(state_->doc.view.h_scroll, 1000);
     QCOMPARE(rec_.document_repaints, 2);
     QCOMPARE(zoom_->horizontal_bar()->value(), 500);  // P x (Z - 1) / Z
+  }
+
+  void rightButtonCompletesTheSelectionAndOpensTheMenu() {
+    fill(300, 0);
+    state_->doc.view.h_zoom_level = 9;
+    choose_math_command(*state_, cmd::Clipping);
+    press({100, 150});
+    release({100, 150});
+    move({200, 450});
+    QStringList texts;
+    QTimer::singleShot(100, [&texts] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* a : menu->actions()) {
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? "*" : ""));
+      }
+      for (QAction* a : menu->actions()) {
+        if (a->text() == "&Line") menu->setActiveAction(a);
+      }
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    press({200, 450}, Qt::RightButton);
+    QTest::mouseRelease(canvas(), Qt::RightButton, {}, {200, 450});
+    const QStringList expected = {"Cansel", "-", "&Free Hand", "&Line", "&Select*", "-", "Select &All", "-",
+                                  "&Wave Forms...", "-", "&Undo", "Cu&t", "&Copy", "&Paste", "&Delete"};
+    QCOMPARE(texts, expected);
+    QCOMPARE(rec_.commands, std::vector<int>{cmd::Line});
+    QCOMPARE(state_->pending_math, cmd::Clipping);  // still waiting
+    QCOMPARE(rec_.math_runs, 0);
+    QCOMPARE(state_->selection.start, 10);
+    QCOMPARE(state_->selection.end, 20);
+    QVERIFY(state_->selection.fresh);
+    QCOMPARE(state_->editor.edit_state, 0);
+    QVERIFY(!zoom_->confined());
   }
 };
 
