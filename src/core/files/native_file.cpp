@@ -74,8 +74,19 @@ std::string native_file_bytes(const Document& doc) {
   out += ",AMPLITUDE = ";
   out += format_quantity(doc.amplitude_range, 3, QuantityStyle::Volt);
   out += ',';
+  // Every field is one of 4095 texts: format each once, then copy.
+  std::string fields(kSampleFieldWidth * (kMaxCode - kMinCode + 1), ' ');
+  for (int code = kMinCode; code <= kMaxCode; ++code) {
+    fields.replace(kSampleFieldWidth * static_cast<std::size_t>(code - kMinCode), kSampleFieldWidth,
+                   format_fixed_width(code + kMaxCode, 4));
+  }
   for (int i = 0; i <= last; ++i) {
-    out += format_fixed_width(doc.samples[static_cast<std::size_t>(i)] + kMaxCode, 4);
+    const int code = doc.samples[static_cast<std::size_t>(i)];
+    if (code >= kMinCode && code <= kMaxCode) {
+      out.append(fields, kSampleFieldWidth * static_cast<std::size_t>(code - kMinCode), kSampleFieldWidth);
+    } else {
+      out += format_fixed_width(code + kMaxCode, 4);
+    }
   }
   return out;
 }

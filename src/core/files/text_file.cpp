@@ -2,6 +2,8 @@
 // unit prefix, eight to a line.
 #include "files/text_file.h"
 
+#include <vector>
+
 #include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "numtext/number_text.h"
@@ -31,9 +33,20 @@ std::string text_file_bytes(const Document& doc) {
   out += ",AMPLITUDE = ";
   out += format_quantity(doc.amplitude_range, 3, QuantityStyle::Volt);
   out += ",\r\n";
+  // A value's text depends on its code alone: format each code once.
+  std::vector<std::string> texts(static_cast<std::size_t>(kMaxCode - kMinCode + 1));
+  auto text_of = [&](int code) -> const std::string& {
+    std::string& text = texts[static_cast<std::size_t>(code - kMinCode)];
+    if (text.empty()) text = format_quantity(code_to_volts(code, doc.amplitude_range), 4, QuantityStyle::Volt);
+    return text;
+  };
   for (int i = 0; i <= last; ++i) {
-    const float volts = code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range);
-    out += format_quantity(volts, 4, QuantityStyle::Volt);
+    const int code = doc.samples[static_cast<std::size_t>(i)];
+    if (code >= kMinCode && code <= kMaxCode) {
+      out += text_of(code);
+    } else {
+      out += format_quantity(code_to_volts(code, doc.amplitude_range), 4, QuantityStyle::Volt);
+    }
     if (i % kValuesPerLine == kValuesPerLine - 1) out += "\r\n";
   }
   return out;
