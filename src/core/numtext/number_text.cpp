@@ -192,7 +192,7 @@ std::optional<double> parse_quantity(std::string_view text) {
     const unsigned char c = at(i);
     if (c == ' ') continue;
     if (c == '.') {
-      ++points;
+      if (points < std::numeric_limits<int>::max()) ++points;
       continue;
     }
     if (is_digit(c)) {
@@ -200,11 +200,14 @@ std::optional<double> parse_quantity(std::string_view text) {
       if (points == 0) {
         result = result * 10.0 + digit;
       } else {
-        double part = digit;
-        // Beyond a few hundred divisions the part is 0 anyway.
-        for (int k = 0; k < points && part != 0.0; ++k) part /= 10.0;
-        result += part;
-        if (points < std::numeric_limits<int>::max()) ++points;
+        // Past about 330 divisions every digit is 0 in double: skip the work.
+        constexpr int kVanishingPoints = 400;
+        if (points < kVanishingPoints) {
+          double part = digit;
+          for (int k = 0; k < points && part != 0.0; ++k) part /= 10.0;
+          result += part;
+          ++points;
+        }
       }
       continue;
     }

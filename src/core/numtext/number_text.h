@@ -14,15 +14,20 @@ enum class QuantityStyle { Seconds, Volt, Frequency, Percent };
 /// Unit-prefix text of `value` with `digits` significant digits, truncated.
 /// In the seconds style `previous` is the buffer's current text: a " S",
 /// "mS" or "uS" found in it fixes the prefix (see the axis labels).
+/// Values too large for the format keep whole decimal digits in each
+/// position (15000 V gives " 15000 V"); infinities and NaN give digit texts
+/// of bounded length. An unknown style gives an empty text.
 std::string format_quantity(float value, int digits, QuantityStyle style,
                             std::string_view previous = {});
 
 /// Right-aligned, blank-padded decimal field of `width` characters; a value
 /// of 0 is written as "   0". `nonzero` (if given) receives false for 0.
+/// Values outside 0 ... 10^width - 1 are saturated into that range.
 std::string format_fixed_width(int value, int width, bool* nonzero = nullptr);
 
 /// Reads an engineering number ("9.999MHz", "-500.0mV", "1.5e3", "12k").
 /// Returns nullopt for an empty text; a text without digits gives 0.
+/// Overlong mantissas or exponents give infinity or 0, never overflow.
 std::optional<double> parse_quantity(std::string_view text);
 
 /// Dialog number form conversions.
