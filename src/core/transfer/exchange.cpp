@@ -1,0 +1,219 @@
+#include "transfer/exchange.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+#include "numtext/number_text.h"
+#include "transfer/settings.h"
+
+namespace zrt {
+
+namespace {
+
+constexpr std::uint8_t kCR = 13;
+constexpr std::uint8_t kLF = 10;
+
+// One run of the exchange. The transmit buffer is the 20-byte area in which
+// every command is built; its first byte doubles as the reply byte that each
+// poll reads into, so a poll that receives nothing leaves it as it was.
+class ExchangeRun {
+ public:
+  ExchangeRun(AppState& state, SerialLink& link, Clock& clock, ExchangeUi& ui)
+      : state_(state), link_(link), clock_(clock), ui_(ui) {}
+
+  ExchangeResult run(const std::string& port_name);
+
+ private:
+  // False once the device has gone; every step after that is skipped.
+  bool poll();
+  std::uint8_t poll_wait(std::initializer_list<std::uint8_t> awaited);
+  bool handshake();
+  void put_in_buffer(std::string_view bytes);
+  bool write_buffer(std::size_t count);
+  bool write_command(std::string_view command);
+  bool send_samples();
+  ExchangeResult fail(ExchangeOutcome outcome, std::string_view message);
+
+  AppState& state_;
+  SerialLink& link_;
+  Clock& clock_;
+  ExchangeUi& ui_;
+  std::array<std::uint8_t, 20> buffer_{};
+  bool lost_ = false;
+};
+
+bool ExchangeRun::poll() {
+  if (lost_) return false;
+  std::uint8_t byte = 0;
+  const ReadResult read = link_.read_byte(byte);
+  if (read == ReadResult::Lost) {
+    lost_ = true;
+    return false;
+  }
+  if (read == ReadResult::Byte) buffer_[0] = byte;
+  clock_.sleep_ms(kPollIntervalMs);
+  return true;
+}
+
+std::uint8_t ExchangeRun::poll_wait(std::initializer_list<std::uint8_t> awaited) {
+  for (int i = 0; i < kPollsPerWait; ++i) {
+    if (!poll()) break;
+    if (std::find(awaited.begin(), awaited.end(), buffer_[0]) != awaited.end()) break;
+  }
+  return buffer_[0];
+}
+
+bool ExchangeRun::handshake() {
+  const std::uint8_t y = poll_wait({'Y'});
+  const std::uint8_t cr = poll_wait({kCR});
+  const std::uint8_t lf = poll_wait({kLF});
+  return !lost_ && y == 'Y' && cr == kCR && lf == kLF;
+}
+
+void ExchangeRun::put_in_buffer(std::string_view bytes) {
+  const std::size_t n = std::min(bytes.size(), buffer_.size());
+  std::memcpy(buffer_.data(), bytes.data(), n);
+}
+
+bool ExchangeRun::write_buffer(std::size_t count) {
+  if (lost_) return false;
+  if (!link_.write(std::span<const std::uint8_t>(buffer_.data(), count))) lost_ = true;
+  return !lost_;
+}
+
+bool ExchangeRun::write_command(std::string_view command) {
+  put_in_buffer(command);
+  const std::size_t n = std::min(command.size(), buffer_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (lost_ || !link_.write(std::span<const std::uint8_t>(buffer_.data() + i, 1))) {
+      lost_ = true;
+      return false;
+    }
+    clock_.sleep_ms(kHeaderByteDelayMs);
+  }
+  return true;
+}
+
+bool ExchangeRun::send_samples() {
+  const int length = state_.transfer.data_length;
+  ui_.set_progress_range(length);
+  state_.transfer_busy = 1;
+  for (int i = 0; i < length && !lost_; ++i) {
+    if (i % kProgressStep == 0) ui_.set_progress_position(i);
+    ui_.pump_one_message();
+    const auto word = sample_word(state_.doc.samples[static_cast<std::size_t>(i)], i, length);
+    buffer_[0] = word[0];
+    buffer_[1] = word[1];
+    write_buffer(2);
+  }
+  state_.transfer_busy = 0;
+  return !lost_;
+}
+
+ExchangeResult ExchangeRun::fail(ExchangeOutcome outcome, std::string_view message) {
+  ui_.close_progress_window();
+  ui_.show_message(std::string(message));
+  link_.close();
+  return {outcome, std::string(message), {}};
+}
+
+ExchangeResult ExchangeRun::run(const std::string& port_name) {
+  if (!state_.document_open) return {};
+  const auto& settings = state_.transfer;
+  const int port = std::clamp(settings.port_index, 0, static_cast<int>(kPortNames.size()) - 1);
+  const int baud = std::clamp(settings.baud_index, 0, static_cast<int>(kBaudRates.size()) - 1);
+  // The dialog limits the length already; the clamp keeps the stream inside
+  // the buffer whoever set it.
+  state_.transfer.data_length = std::clamp(settings.data_length, kMinDataLength, kMaxDataLength);
+
+  const std::string name = port_name.empty() ? std::string(kPortNames[static_cast<std::size_t>(port)]) : port_name;
+  if (!link_.open(name)) {
+    ui_.show_message(std::string(kErrorOpenPort));
+    return {ExchangeOutcome::OpenFailed, std::string(kErrorOpenPort), {}};
+  }
+  if (!link_.set_line_settings(kBaudRates[static_cast<std::size_t>(baud)])) {
+    ui_.show_message(std::string(kErrorSetState));
+    link_.close();
+    return {ExchangeOutcome::SetStateFailed, std::string(kErrorSetState), {}};
+  }
+  ui_.create_progress_window();
+
+  put_in_buffer("C");
+  write_buffer(1);
+  if (!handshake()) {
+    return fail(lost_ ? ExchangeOutcome::LinkLost : ExchangeOutcome::HandshakeFailed, kErrorCommunication);
+  }
+  write_command(frequency_command(state_.doc.sampling_frequency));
+  write_command(amplitude_command(state_.doc.amplitude_range));
+  write_command(length_command(state_.transfer.data_length));
+  if (!handshake()) {
+    return fail(lost_ ? ExchangeOutcome::LinkLost : ExchangeOutcome::HandshakeFailed, kErrorCommunication);
+  }
+  if (!send_samples()) return fail(ExchangeOutcome::LinkLost, kErrorCommunication);
+
+  link_.drain();
+  clock_.sleep_ms(kPauseBeforeTerminatorMs);
+  put_in_buffer("\r\n");
+  if (!write_buffer(2)) return fail(ExchangeOutcome::LinkLost, kErrorCommunication);
+
+  const std::uint8_t r1 = poll_wait({'O', 'E'});
+  buffer_[0] = 0;
+  const std::uint8_t r2 = poll_wait({'K', 'R'});
+  buffer_[0] = 0;
+  const std::uint8_t r3 = poll_wait({kCR, 'R'});
+  poll_wait({kLF, kCR});
+  if (r1 == 'E') {
+    buffer_[0] = 0;
+    poll_wait({kCR});
+  }
+  link_.close();
+  ui_.close_progress_window();
+  const std::string text = completion_text(r1, r2, r3);
+  ui_.show_message(text);
+  const bool answered = r1 == 'O' || r1 == 'E';
+  ExchangeOutcome outcome = ExchangeOutcome::Answered;
+  if (!answered) outcome = lost_ ? ExchangeOutcome::LinkLost : ExchangeOutcome::HandshakeFailed;
+  return {outcome, text, {r1, r2, r3}};
+}
+
+}  // namespace
+
+std::string frequency_command(int sampling_frequency) {
+  return "DF" + format_quantity(static_cast<float>(sampling_frequency), 4, QuantityStyle::Frequency) + ";";
+}
+
+std::string amplitude_command(float amplitude_range) {
+  return "A" + format_quantity(amplitude_range, 3, QuantityStyle::Volt) + ";";
+}
+
+std::string length_command(int data_length) { return "L" + format_fixed_width(data_length, 6) + ";"; }
+
+std::array<std::uint8_t, 2> sample_word(int code, int index, int data_length) {
+  const int v = code + 2047;
+  const int marker = index < data_length / 2 ? 0xF0 : 0x80;
+  return {static_cast<std::uint8_t>(marker | ((v >> 8) & 0x0F)), static_cast<std::uint8_t>(v & 0xFF)};
+}
+
+std::string completion_text(std::uint8_t r1, std::uint8_t r2, std::uint8_t r3) {
+  if (r1 != 'O' && r1 != 'E') return std::string(kErrorCommunication);
+  std::string text(kEndTransmitText);
+  const std::uint8_t recorded[] = {r1, r2, r3};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::uint8_t byte = recorded[k];
+    if (byte == kCR) break;
+    if (byte == 0) {
+      text.resize(18 + k);
+      break;
+    }
+    text[18 + k] = static_cast<char>(byte);
+  }
+  return text;
+}
+
+ExchangeResult run_exchange(AppState& state, SerialLink& link, Clock& clock, ExchangeUi& ui,
+                            const std::string& port_name) {
+  return ExchangeRun(state, link, clock, ui).run(port_name);
+}
+
+}  // namespace zrt

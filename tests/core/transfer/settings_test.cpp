@@ -1,0 +1,171 @@
+#include "transfer/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace zrt {
+namespace {
+
+struct Values {
+  int port, baud, toolbar, statusbar;
+};
+
+TEST(SettingsFile, StartupValuesWriteTheFourDefaultLines) {
+  EXPECT_EQ(settings_file_text(TransferSettings{}), "Com Port :1\r\nBaudrate :5\r\nToolbar :0\r\nStatusBar :0\r\n");
+  TransferSettings s;
+  s.port_index = 3;
+  s.baud_index = 0;
+  s.toolbar_visible = 1;
+  s.statusbar_visible = 1;
+  EXPECT_EQ(settings_file_text(s), "Com Port :3\r\nBaudrate :0\r\nToolbar :1\r\nStatusBar :1\r\n");
+}
+
+TEST(SettingsFile, ParsesLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Values expected;
+  } cases[] = {
+      {"empty", "", {1, 5, 0, 0}},
+      {"missing keys keep start-up values", "Baudrate :2\r\nCom Port :3\r\n", {3, 2, 0, 0}},
+      {"non-zero flag is 1", "StatusBar :7\r\nToolbar :-2\r\n", {1, 5, 1, 1}},
+      {"LF only and no final line end", "Com Port :0\nBaudrate :4\nToolbar :1", {0, 4, 1, 0}},
+      {"text ends at the first CR", "Com Port :2\r3\r\n", {2, 5, 0, 0}},
+      {"blank lines do not count",
+       "\r\n\r\n\r\n\r\n\r\n\n\n\n\n\n\r\nCom Port :0\r\nBaudrate :1\r\nToolbar :1\r\nStatusBar :1\r\n",
+       {0, 1, 1, 1}},
+      {"only four non-empty lines are read", "x\r\nBaudrate :1\r\ny\r\nz\r\nCom Port :0\r\n", {1, 1, 0, 0}},
+      {"later line overrides", "Com Port :0\r\nCom Port :2\r\n", {2, 5, 0, 0}},
+      {"first key in key order wins", "Baudrate :3 Com Port :0\r\n", {0, 5, 0, 0}},
+      {"key anywhere, blanks and sign", "xx Baudrate :  +3yy\r\n", {1, 3, 0, 0}},
+      {"no digits give 0", "Com Port :abc\r\n", {0, 5, 0, 0}},
+      {"keys are case-sensitive", "com port :0\r\nBAUDRATE :1\r\n", {1, 5, 0, 0}},
+      {"port out of range gives the start-up index", "Com Port :7\r\nBaudrate :-1\r\n", {1, 5, 0, 0}},
+      {"baud out of range gives the start-up index", "Com Port :3\r\nBaudrate :6\r\n", {3, 5, 0, 0}},
+      {"huge values do not wrap into range", "Com Port :4294967298\r\nBaudrate :99999999999999999999\r\n",
+       {1, 5, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSettings s;
+    parse_settings_text(c.text, s);
+    EXPECT_EQ(s.port_index, c.expected.port);
+    EXPECT_EQ(s.baud_index, c.expected.baud);
+    EXPECT_EQ(s.toolbar_visible, c.expected.toolbar);
+    EXPECT_EQ(s.statusbar_visible, c.expected.statusbar);
+  }
+}
+
+TEST(SettingsFile, LongLineIsReadIn256ByteChunks) {
+  // A key that begins past the 256th byte of a line is read as the start of
+  // the next line, and counts as one of the four.
+  TransferSettings s;
+  parse_settings_text(std::string(256, 'x') + "Com Port :0\r\nBaudrate :1\r\nToolbar :1\r\nStatusBar :1\r\n", s);
+  EXPECT_EQ(s.port_index, 0);
+  EXPECT_EQ(s.baud_index, 1);
+  EXPECT_EQ(s.toolbar_visible, 1);
+  EXPECT_EQ(s.statusbar_visible, 0);
+}
+
+class SettingsFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("zrt_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    path = (dir / "ZRT770.ini").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string contents() const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::filesystem::path dir;
+  std::string path;
+};
+
+TEST_F(SettingsFileOnDisk, MissingFileKeepsValuesAndWriteCreatesIt) {
+  TransferSettings s;
+  s.toolbar_visible = 1;
+  read_settings_file(path, s);
+  EXPECT_EQ(s.port_index, 1);
+  EXPECT_EQ(s.toolbar_visible, 1);
+  ASSERT_TRUE(write_settings_file(path, TransferSettings{}));
+  EXPECT_EQ(contents(), "Com Port :1\r\nBaudrate :5\r\nToolbar :0\r\nStatusBar :0\r\n");
+}
+
+TEST_F(SettingsFileOnDisk, RewriteCutsALongerFileAndRoundTrips) {
+  { std::ofstream(path, std::ios::binary) << "StatusBar :7\r\n" << std::string(1000, 'z') << "\r\n"; }
+  TransferSettings s;
+  read_settings_file(path, s);
+  EXPECT_EQ(s.statusbar_visible, 1);
+  ASSERT_TRUE(write_settings_file(path, s));
+  EXPECT_EQ(contents(), "Com Port :1\r\nBaudrate :5\r\nToolbar :0\r\nStatusBar :1\r\n");
+  TransferSettings back;
+  back.statusbar_visible = 0;
+  read_settings_file(path, back);
+  EXPECT_EQ(back.statusbar_visible, 1);
+  // Only the settings file is left in the folder: no temporary behind it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileOnDisk, FailedWriteKeepsThePreviousFile) {
+  { std::ofstream(path, std::ios::binary) << "Com Port :3\r\n"; }
+  // A folder where the temporary would go makes the write fail before the
+  // target is touched.
+  std::filesystem::create_directory(path + ".tmp~");
+  std::filesystem::create_directory(path + ".tmp~/block");
+  TransferSettings s;
+  EXPECT_FALSE(write_settings_file(path, s));
+  EXPECT_EQ(contents(), "Com Port :3\r\n");
+  EXPECT_FALSE(write_settings_file((dir / "no_such_folder" / "ZRT770.ini").string(), s));
+}
+
+TEST(Rs232cDialog, OpeningShowsIndexesAndDocumentLength) {
+  auto state = std::make_unique<AppState>();
+  state->document_open = true;
+  struct Case {
+    int last_index;
+    const char* text;
+  } cases[] = {{2, "3"}, {131071, "131072"}, {-1, "0"}};
+  for (const Case& c : cases) {
+    state->doc.last_index = c.last_index;
+    const Rs232cDialogOpening opening = open_rs232c_dialog(*state);
+    EXPECT_EQ(opening.port_selection, 1);
+    EXPECT_EQ(opening.baud_selection, 5);
+    EXPECT_EQ(opening.data_length_text, c.text);
+  }
+}
+
+TEST(Rs232cDialog, DataLengthIsReadUnsignedAndLimitedSigned) {
+  struct Case {
+    const char* text;
+    int length;
+  } cases[] = {{"3", 8},        {"8", 8},          {"10000", 10000},   {"131072", 131072}, {"131073", 131072},
+               {"200000", 131072}, {"2147483647", 131072}, {"2147483648", 8}, {"3000000000", 8},
+               {"4294967295", 8},  {"4294967296", 8}, {"", 8},           {"12a", 8},         {" 42 ", 42}};
+  for (const Case& c : cases) EXPECT_EQ(read_data_length(c.text), c.length) << c.text;
+}
+
+TEST(Rs232cDialog, OkStoresSelectionsAndLength) {
+  auto state = std::make_unique<AppState>();
+  confirm_rs232c_dialog(*state, 3, 0, "3");
+  EXPECT_EQ(state->transfer.port_index, 3);
+  EXPECT_EQ(state->transfer.baud_index, 0);
+  EXPECT_EQ(state->transfer.data_length, 8);
+  // No selection keeps the indexes.
+  confirm_rs232c_dialog(*state, -1, 6, "500");
+  EXPECT_EQ(state->transfer.port_index, 3);
+  EXPECT_EQ(state->transfer.baud_index, 0);
+  EXPECT_EQ(state->transfer.data_length, 500);
+}
+
+}  // namespace
+}  // namespace zrt
