@@ -1,0 +1,53 @@
+#include "document/document.h"
+
+#include <algorithm>
+
+namespace zrt {
+
+void reset_document(AppState& state) {
+  state.doc = Document{};
+  state.doc.saved = 1;
+  state.doc.last_index = -1;
+  state.doc.amplitude_range = state.default_amplitude_range;
+  state.doc.sampling_frequency = state.default_sampling_frequency;
+  state.editor.edit_state = 0;
+  state.editor.clip_toggle = 0;
+}
+
+void take_undo_snapshot(AppState& state) {
+  Document& doc = state.doc;
+  state.undo_last_index = doc.last_index;
+  doc.saved = 0;
+  if (doc.last_index < 0) {
+    state.undo[0] = kUndoEmptyWaveMarker;
+    return;
+  }
+  const int count = std::min(doc.last_index, kMaxIndex) + 1;
+  std::copy_n(doc.samples.begin(), count, state.undo.begin());
+}
+
+OrderedCorners order_corners(Point first, Point second) {
+  OrderedCorners c{};
+  c.left = std::min(first.x, second.x);
+  c.right = std::max(first.x, second.x);
+  c.top = std::min(first.y, second.y);
+  c.bottom = std::max(first.y, second.y);
+  // Screen coordinates grow downward: a first corner above the second is a downward drag.
+  c.downward = first.y < second.y ? 1 : 0;
+  return c;
+}
+
+void set_selection(AppState& state, int start_index, int end_index, long top_code, long bottom_code) {
+  Selection& sel = state.selection;
+  sel.fresh = true;
+  sel.start = start_index;
+  sel.end = end_index;
+  sel.top = clamp_code(top_code);
+  sel.bottom = clamp_code(bottom_code);
+}
+
+SampleCode second_corner_level(const Selection& sel) { return sel.downward == 1 ? sel.bottom : sel.top; }
+
+SampleCode first_corner_level(const Selection& sel) { return sel.downward == 1 ? sel.top : sel.bottom; }
+
+}  // namespace zrt

@@ -1,0 +1,22 @@
+#include "document/sample_code.h"
+
+#include <cmath>
+
+namespace zrt {
+
+SampleCode volts_to_code(double volts, double amplitude_range) {
+  if (amplitude_range == 0.0) return 0;
+  const double code = volts / amplitude_range * 2047.0;
+  if (std::isnan(code)) return 0;
+  // Saturate before truncating: a huge ratio must not overflow the integer.
+  if (code >= kMaxCode) return kMaxCode;
+  if (code <= kMinCode) return kMinCode;
+  return clamp_code(static_cast<long long>(code));
+}
+
+double index_to_time(int index, int sampling_frequency) {
+  if (sampling_frequency == 0) return 0.0;
+  return static_cast<double>(index) / sampling_frequency;
+}
+
+}  // namespace zrt
