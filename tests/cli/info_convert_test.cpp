@@ -74,6 +74,10 @@ const std::string kTextThree = kData + "/text_three_samples.txt";
 TEST_F(InfoConvert, InfoPrintsTheHeaderAndCodeRange) {
   write_file(file("empty.DAT"), "ZRT770 ARBITRARY : SAMPLING  = 62.50KHz,AMPLITUDE =  150mV,");
   write_file(file("odd.TxT"), "SAMPLING  = 100.0 Hz,AMPLITUDE = ,\r\n 1.000 V");
+  // Far more fields than the buffer holds, behind absurd header values.
+  std::string huge = "ZRT770 ARBITRARY : SAMPLING  = 1e99Hz,AMPLITUDE = -1e99V,";
+  for (int i = 0; i < 200000; ++i) huge += i % 2 == 0 ? "  47" : "4094";
+  write_file(file("huge.dat"), huge);
   struct Case {
     std::string path;
     std::string expected;
@@ -84,6 +88,8 @@ TEST_F(InfoConvert, InfoPrintsTheHeaderAndCodeRange) {
       {file("empty.DAT").string(), "format: native\nsampling: 62500\namplitude: 0.15\nsamples: 0\n"},
       // No amplitude range: the value reads as code 0.
       {file("odd.TxT").string(), "format: text\nsampling: 100\namplitude: 0\nsamples: 1\nmin: 0\nmax: 0\n"},
+      {file("huge.dat").string(),
+       "format: native\nsampling: 2147483647\namplitude: -3.4028235e+38\nsamples: 131072\nmin: -2000\nmax: 2047\n"},
   };
   for (const auto& c : cases) {
     const ToolRun r = run({"info", c.path});
