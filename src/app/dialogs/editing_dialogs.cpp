@@ -1,10 +1,50 @@
 #include "dialogs/editing_dialogs.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "dialogs/wave_dialog.h"
+
 namespace zrt::app {
 
-// Placeholders until the dialogs are built.
-bool show_wave_dialog(QWidget*, AppState&) { return false; }
-std::optional<MathHost::ResizeTexts> show_resize_dialog(QWidget*) { return std::nullopt; }
-void show_set_start_point(QWidget*) {}
+bool show_wave_dialog(QWidget* parent, AppState& state) {
+  WaveDialog dialog(state, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<MathHost::ResizeTexts> show_resize_dialog(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("DLG_RESIZE"));
+  dialog.setWindowTitle(QStringLiteral("Resize Data"));
+  dialog.setFixedSize(240, 120);
+  auto add_field = [&dialog](const char* label, const char* name, int y) {
+    auto* text = new QLabel(QString::fromUtf8(label), &dialog);
+    text->setGeometry(16, y, 90, 22);
+    auto* edit = new QLineEdit(QStringLiteral("100"), &dialog);
+    edit->setObjectName(QString::fromUtf8(name));
+    edit->setGeometry(110, y, 100, 22);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+  };
+  QLineEdit* x = add_field("X Size [%]", "x", 14);
+  QLineEdit* y = add_field("Y Size [%]", "y", 44);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setGeometry(30, 82, 80, 26);
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), &dialog);
+  cancel->setGeometry(130, 82, 80, 26);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return MathHost::ResizeTexts{x->text().toStdString(), y->text().toStdString()};
+}
+
+void show_set_start_point(QWidget* parent) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral(" Set Start Point. "), QMessageBox::Ok, parent);
+  box.exec();
+}
 
 }  // namespace zrt::app

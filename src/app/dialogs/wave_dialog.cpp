@@ -1,0 +1,214 @@
+#include "dialogs/wave_dialog.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+#include "synthesis/generators.h"
+
+namespace zrt::app {
+
+// Dialog units to pixels for the dialog's 10-point font.
+constexpr double kUnitX = 1.7;
+constexpr double kUnitY = 1.6;
+
+QRect dialog_rect(int x, int y, int w, int h) {
+  return {static_cast<int>(x * kUnitX), static_cast<int>(y * kUnitY), static_cast<int>(w * kUnitX),
+          static_cast<int>(h * kUnitY)};
+}
+
+/// The 180 x 120 preview picture; every paint draws the shape anew (so NOISE
+/// advances the noise sequence with each draw).
+class WavePreview : public QWidget {
+ public:
+  WavePreview(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {}
+  std::array<int, 180> rows{};
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    rows = wave_preview_rows(state_);
+    QPainter p(this);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(0, 0, 180, 120);
+    p.setPen(QPen(QColor(255, 255, 0), 1));
+    p.drawLine(0, 59, 180, 59);
+    p.setPen(QPen(Qt::black, 1));
+    for (int x = 0; x < 179; ++x) {
+      p.drawLine(x, rows[static_cast<std::size_t>(x)], x + 1, rows[static_cast<std::size_t>(x + 1)]);
+    }
+  }
+
+ private:
+  AppState& state_;
+};
+
+namespace {
+
+struct FieldLayout {
+  WaveField field;
+  const char* label;
+  int y;
+};
+constexpr FieldLayout kFields[] = {
+    {WaveField::Length, " LENGTH [w]", 26},     {WaveField::Cycles, " CYCLES ", 39},
+    {WaveField::Amplitude, "  AMPL  [V]", 52},  {WaveField::Offset, " OFFSET [V]", 65},
+    {WaveField::Phase, " PHASE[deg]", 78},      {WaveField::Duty, "  DUTY  [%]", 91},
+    {WaveField::ZeroCrossings, " ZERO CROSS", 104}, {WaveField::Damping, " DAMP FACT", 117},
+};
+
+bool is_filtered(WaveField f) { return f != WaveField::Length && f != WaveField::ZeroCrossings; }
+
+}  // namespace
+
+WaveDialog::WaveDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+  setWindowTitle(QStringLiteral("STANDARD WAVEFORM"));
+  setModal(true);
+  setFixedSize(dialog_rect(0, 0, 254, 167).size());
+
+  auto* list_label = new QLabel(QStringLiteral("  WAVEFORM"), this);
+  list_label->setGeometry(dialog_rect(24, 6, 48, 12));
+  list_ = new QComboBox(this);
+  list_->setGeometry(dialog_rect(76, 6, 60, 12));
+  list_->installEventFilter(this);
+  for (const FieldLayout& f : kFields) {
+    auto* label = new QLabel(QString::fromUtf8(f.label), this);
+    label->setGeometry(dialog_rect(24, f.y, 48, 12));
+    auto* edit = new QLineEdit(this);
+    edit->setGeometry(dialog_rect(76, f.y, 44, 12));
+    edit->setAlignment(Qt::AlignRight);
+    edit->setMaxLength(99);
+    if (!is_filtered(f.field)) {
+      edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    }
+    edit->installEventFilter(this);
+    fields_[static_cast<std::size_t>(f.field)] = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this, which = f.field] { field_notification(which); });
+  }
+  preview_ = new WavePreview(state_, this);
+  const QRect area = dialog_rect(135, 42, 109, 78);
+  preview_->setGeometry(area.x(), area.y(), std::max(area.width(), 181), std::max(area.height(), 121));
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setGeometry(dialog_rect(28, 150, 50, 14));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
+  cancel->setGeometry(dialog_rect(104, 150, 50, 14));
+  connect(ok, &QPushButton::clicked, this, &WaveDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &WaveDialog::reject);
+  connect(list_, &QComboBox::currentIndexChanged, this, [this] { list_notification(); });
+
+  open_fields();
+}
+
+QWidget* WaveDialog::preview() const { return preview_; }
+const std::array<int, 180>& WaveDialog::preview_rows() const { return preview_->rows; }
+
+void WaveDialog::open_fields() {
+  initialised_ = false;
+  last_control_ = 1;
+  shape_seen_ = state_.wave.shape;
+  {
+    const QSignalBlocker block(list_);
+    for (int i = 0; i < kShapeCount; ++i) {
+      const std::string_view name = shape_display_name(i);
+      list_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    list_->setCurrentIndex(state_.wave.shape);
+  }
+  const WaveFieldTexts opening = wave_dialog_opening_texts(state_);
+  for (int i = 0; i < kWaveFieldCount; ++i) {
+    fields_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(opening[static_cast<std::size_t>(i)]));
+  }
+  apply_enables();
+  read_fields();
+  initialised_ = true;
+}
+
+WaveFieldTexts WaveDialog::texts() const {
+  WaveFieldTexts out;
+  for (int i = 0; i < kWaveFieldCount; ++i) {
+    out[static_cast<std::size_t>(i)] = fields_[static_cast<std::size_t>(i)]->text().toStdString();
+  }
+  return out;
+}
+
+void WaveDialog::read_fields() {
+  WaveFieldTexts now = texts();
+  const WaveFieldTexts before = now;
+  read_wave_fields(state_, now);
+  // The rewrite of a limited field is not a notification of its own.
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (now[i] == before[i]) continue;
+    const QSignalBlocker block(fields_[i]);
+    fields_[i]->setText(QString::fromStdString(now[i]));
+  }
+}
+
+void WaveDialog::apply_enables() {
+  const WaveFieldEnables& e = state_.wave.enables;
+  field(WaveField::Cycles)->setEnabled(e.cycles);
+  field(WaveField::Amplitude)->setEnabled(e.amplitude);
+  field(WaveField::Offset)->setEnabled(true);
+  field(WaveField::Phase)->setEnabled(e.phase);
+  field(WaveField::Duty)->setEnabled(e.duty);
+  field(WaveField::ZeroCrossings)->setEnabled(e.zero_crossings);
+  field(WaveField::Damping)->setEnabled(e.damping);
+  field(WaveField::Length)->setEnabled(true);
+}
+
+void WaveDialog::field_notification(WaveField which) {
+  if (initialised_ && is_filtered(which)) {
+    QLineEdit* edit = field(which);
+    const std::string text = edit->text().left(9).toStdString();
+    if (const auto filtered = filter_wave_field(text)) {
+      edit->setText(QString::fromStdString(*filtered));  // notifies again, then passes unchanged
+      return;
+    }
+  }
+  recompute(wave_field_control_id(which));
+}
+
+void WaveDialog::list_notification() {
+  const int index = list_->currentIndex();
+  if (index >= 0 && index != shape_seen_) {
+    choose_wave_shape(state_, index);
+    shape_seen_ = index;
+    apply_enables();
+    preview_->update();
+  }
+  recompute(kIdWaveShapeList);
+}
+
+void WaveDialog::recompute(int control) {
+  if (!initialised_ || control == last_control_) return;
+  read_fields();
+  preview_->update();
+  last_control_ = control;
+}
+
+bool WaveDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    if (watched == list_) {
+      recompute(kIdWaveShapeList);
+    } else {
+      for (const FieldLayout& f : kFields) {
+        if (watched == field(f.field)) recompute(wave_field_control_id(f.field));
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void WaveDialog::accept() {
+  WaveFieldTexts now = texts();
+  confirm_wave_dialog(state_, now);
+  QDialog::accept();
+}
+
+}  // namespace zrt::app

@@ -1,0 +1,52 @@
+#pragma once
+// The STANDARD WAVEFORM dialog: shows the fields, passes typed text through
+// the field filter, recomputes on the first notification from another
+// control, and draws the preview; every rule is the core's.
+#include <QDialog>
+#include <array>
+
+#include "document/app_state.h"
+#include "synthesis/wave_dialog.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace zrt::app {
+
+class WavePreview;
+
+class WaveDialog : public QDialog {
+  Q_OBJECT
+ public:
+  WaveDialog(AppState& state, QWidget* parent = nullptr);
+
+  QComboBox* shape_list() const { return list_; }
+  QLineEdit* field(WaveField which) const { return fields_[static_cast<std::size_t>(which)]; }
+  QWidget* preview() const;
+  /// The rows of the preview last drawn (y = 59 - code, limited to 0 ... 120).
+  const std::array<int, 180>& preview_rows() const;
+
+  void accept() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void open_fields();
+  void field_notification(WaveField which);
+  void list_notification();
+  void recompute(int control);
+  void read_fields();
+  void apply_enables();
+  WaveFieldTexts texts() const;
+
+  AppState& state_;
+  QComboBox* list_ = nullptr;
+  std::array<QLineEdit*, kWaveFieldCount> fields_{};
+  WavePreview* preview_ = nullptr;
+  bool initialised_ = false;
+  int last_control_ = 1;
+  int shape_seen_ = 0;
+};
+
+}  // namespace zrt::app
