@@ -3,33 +3,19 @@
 #include <charconv>
 
 #include "cli_common.h"
+#include "document/document.h"
 #include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
 
 namespace zrt::cli {
-namespace {
-
-// The reset of a new document window: the whole record zeroed, then saved 1,
-// empty, and the defaults' sampling frequency and amplitude range.
-void reset_for_reading(AppState& state) {
-  Document& doc = state.doc;
-  doc.samples.fill(0);
-  doc.view = ViewState{};
-  doc.saved = 1;
-  doc.last_index = -1;
-  doc.amplitude_range = state.default_amplitude_range;
-  doc.sampling_frequency = state.default_sampling_frequency;
-}
-
-}  // namespace
 
 FileFormat format_of(const std::string& path) {
   return has_text_extension(path) ? FileFormat::Text : FileFormat::Native;
 }
 
 int load_waveform(const std::string& path, AppState& state) {
-  reset_for_reading(state);
+  reset_document(state);  // as a new document window does
   const auto bytes = read_whole_file(path);
   if (!bytes) {
     print_error(path + ": cannot be read");
