@@ -1,13 +1,117 @@
+// `zrt770 instrument (--port PORT | --pty) ...`: a simulator of the
+// instrument's side of the exchange, for testing without hardware.
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
 #include "cli_common.h"
+#include "document/document.h"
+#include "instrument_server.h"
+#include "serial_port.h"
+#include "waveform_io.h"
 
 namespace zrt::cli {
 
-// Placeholder: the command is registered so that --help lists it.
+namespace {
+
+struct InstrumentOptions {
+  std::string port;
+  bool pty = false;
+  std::string save;
+  std::string reply;
+  bool reply_given = false;
+  bool silent = false;
+  int count = 1;
+  int baud = 57600;
+};
+
+// Stores a complete exchange's waveform with its header's sampling frequency
+// and amplitude range.
+int save_received(const std::string& path, const ReceivedExchange& received) {
+  auto state = std::make_unique<AppState>();
+  reset_document(*state);
+  state->document_open = true;
+  state->doc.sampling_frequency = received.sampling_frequency;
+  state->doc.amplitude_range = received.amplitude_range;
+  const std::size_t n = std::min(received.samples.size(), state->doc.samples.size());
+  std::copy_n(received.samples.begin(), n, state->doc.samples.begin());
+  state->doc.last_index = static_cast<int>(n) - 1;
+  return store_waveform(path, *state);
+}
+
+int run_instrument(const InstrumentOptions& options) {
+  SimulatorOptions sim_options;
+  sim_options.silent = options.silent;
+  sim_options.custom_reply = options.reply_given;
+  sim_options.reply = options.reply;
+  InstrumentSimulator simulator(sim_options);
+
+  ServeOptions serve;
+  serve.count = options.count;
+  TermiosSerialLink link;
+  PtyPair pty;
+  int fd = -1;
+  if (options.pty) {
+    pty = open_pty_pair();
+    if (pty.master < 0) {
+      print_error("cannot create a pseudo-terminal");
+      return kExitFailed;
+    }
+    fd = pty.master;
+    serve.pty_master = true;
+    std::cout << pty.slave_path << '\n' << std::flush;
+  } else {
+    if (!link.open(options.port)) {
+      print_error(options.port + ": cannot be opened");
+      return kExitFailed;
+    }
+    if (!link.set_line_settings(options.baud)) {
+      print_error(options.port + ": refuses the line settings");
+      return kExitFailed;
+    }
+    fd = link.native_handle();
+  }
+
+  int status = kExitOk;
+  const int served = serve_instrument(fd, simulator, serve, [&](const ReceivedExchange& received, const std::string& summary) {
+    std::cout << summary << '\n' << std::flush;
+    if (!options.save.empty() && received.complete && save_received(options.save, received) != kExitOk) {
+      status = kExitFailed;
+    }
+  });
+  if (pty.master >= 0) ::close(pty.master);
+  if (served < 0) {
+    print_error((options.pty ? pty.slave_path : options.port) + ": read failed");
+    return kExitFailed;
+  }
+  return status;
+}
+
+}  // namespace
+
 void add_instrument_command(CLI::App& app, int& exit_code) {
-  auto* sub = app.add_subcommand("instrument", "not built yet");
-  sub->callback([&exit_code] {
-    print_error("instrument: not built yet");
-    exit_code = kExitFailed;
+  auto* sub = app.add_subcommand("instrument", "Simulate the instrument's side of the transmission exchange");
+  auto options = std::make_shared<InstrumentOptions>();
+  auto* port = sub->add_option("--port", options->port, "Serial device to serve on (path or COM1 ... COM4)");
+  auto* pty = sub->add_flag("--pty", options->pty, "Create a pseudo-terminal pair; print the device to send to");
+  port->excludes(pty);
+  sub->add_option("--save", options->save, "Write the received waveform to FILE (text when it ends in .txt)");
+  sub->add_option("--reply", options->reply, "Answer TEXT (then CR LF) instead of OK or ERR");
+  sub->add_flag("--silent", options->silent, "Never answer anything");
+  sub->add_option("--count", options->count, "Exchanges to serve")->check(CLI::PositiveNumber)->default_val(1);
+  sub->add_option("--baud", options->baud, "Baud rate with --port")
+      ->check(CLI::IsMember({2400, 4800, 9600, 19200, 38400, 57600}))
+      ->default_val(57600);
+  sub->callback([&exit_code, options, sub] {
+    options->reply_given = sub->count("--reply") > 0;
+    if (!options->pty && options->port.empty()) {
+      print_error("instrument: one of --port or --pty is required");
+      exit_code = kExitUsage;
+      return;
+    }
+    exit_code = run_instrument(*options);
   });
 }
 
