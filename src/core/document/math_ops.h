@@ -31,11 +31,17 @@ bool is_deferred_math_command(int id);
 /// dialog first and calls this only when it was confirmed.)
 void choose_math_command(AppState& state, int id);
 
+/// Resize (46): pending := 46 and the executor runs at once (the host's
+/// dialog answers; CANCEL still counts as a run: saved := 0).
+void run_resize_command(AppState& state, MathHost& host);
+
 /// Runs the pending operation on the current selection, if any. Returns
 /// whether an operation ran.
 bool execute_pending_math(AppState& state, MathHost& host);
 
-/// Resize with the two limited percentages (1 ... 999).
+/// Resize with the two limited percentages (values outside 1 ... 999 are
+/// limited first). Uses the standard waveform buffer as scratch and leaves
+/// the resized data there; takes the undo snapshot.
 void resize_waveform(AppState& state, int x_percent, int y_percent);
 
 }  // namespace zrt

@@ -1,0 +1,146 @@
+#include "document/edit_ops.h"
+
+#include <algorithm>
+
+#include "document/document.h"
+#include "document/math_ops.h"
+#include "shell/command_ids.h"
+
+namespace zrt {
+
+namespace {
+
+SampleCode& at(Document& doc, int index) { return doc.samples[static_cast<std::size_t>(index)]; }
+
+// Selections come ordered from the zoom window or the script; keep every
+// index inside the buffer whatever a caller hands in, with start <= end.
+struct Range {
+  int start;
+  int end;
+};
+Range edit_range(const Selection& sel) {
+  const int start = std::clamp(sel.start, 0, kMaxIndex);
+  const int end = std::clamp(sel.end, start, kMaxIndex);
+  return {start, end};
+}
+
+// Copies start <= i < end, only i <= last, into the clipboard; returns the count.
+int fill_clipboard(AppState& state, Range r) {
+  const int stop = std::min(r.end, state.doc.last_index + 1);
+  const int count = std::max(0, stop - r.start);
+  std::copy_n(state.doc.samples.begin() + r.start, count, state.clipboard.begin());
+  state.clipboard_count = count;
+  return count;
+}
+
+// Moves s[from ...] to s[from + shift ...] over the whole buffer: what moves
+// past 131071 is lost; a leftward move fills the top slots with 0.
+void shift_tail(Document& doc, int from, int shift) {
+  auto* s = doc.samples.data();
+  if (shift >= 0) {
+    const int count = kBufferSize - from - shift;
+    if (count > 0) std::copy_backward(s + from, s + from + count, s + from + shift + count);
+    return;
+  }
+  const int to = from + shift;  // never below the selection start
+  std::copy(s + from, s + kBufferSize, s + to);
+  std::fill(s + kBufferSize + shift, s + kBufferSize, SampleCode{0});
+}
+
+// Removes `n` samples at `start` from the waveform 0 ... last, writing 0 into
+// the vacated slots up to the old last index.
+void remove_samples(Document& doc, int start, int n) {
+  const int last = doc.last_index;
+  for (int b = start; b <= last; ++b) {
+    const int t = b + n;
+    at(doc, b) = t <= last ? at(doc, t) : SampleCode{0};
+  }
+  doc.last_index = last - n;
+}
+
+void undo(AppState& state) {
+  if (state.undo[0] == kUndoEmptyMarker) return;
+  Document& doc = state.doc;
+  doc.last_index = std::min(state.undo_last_index, kMaxIndex);
+  doc.saved = 0;
+  if (doc.last_index >= 0) std::copy_n(state.undo.begin(), doc.last_index + 1, doc.samples.begin());
+  state.undo_last_index = 0;
+  state.undo[0] = kUndoEmptyMarker;
+}
+
+void copy(AppState& state) {
+  const Range r = edit_range(state.selection);
+  if (r.start > state.doc.last_index) return;
+  fill_clipboard(state, r);
+}
+
+void cut(AppState& state) {
+  const Range r = edit_range(state.selection);
+  if (r.start > state.doc.last_index) return;
+  take_undo_snapshot(state);
+  const int count = fill_clipboard(state, r);
+  // The samples after the cut come from end onward: a selection reaching past
+  // the last index leaves nothing to pull in.
+  Document& doc = state.doc;
+  const int last = doc.last_index;
+  for (int b = r.start; b <= last; ++b) {
+    const int t = r.end + (b - r.start);
+    at(doc, b) = t <= last ? at(doc, t) : SampleCode{0};
+  }
+  doc.last_index = last - count;
+}
+
+void paste(AppState& state) {
+  const Range r = edit_range(state.selection);
+  const int count = std::clamp(state.clipboard_count, 0, kBufferSize);
+  const int growth = count - (r.end - r.start);
+  take_undo_snapshot(state);
+  Document& doc = state.doc;
+  shift_tail(doc, r.end, growth);
+  const int fits = std::min(count, kBufferSize - r.start);
+  std::copy_n(state.clipboard.begin(), fits, doc.samples.begin() + r.start);
+  int last = std::min(doc.last_index + growth, kMaxIndex);
+  last = std::max(last, r.start + count - 1);
+  doc.last_index = std::min(last, kMaxIndex);
+}
+
+void erase(AppState& state) {
+  const Range r = edit_range(state.selection);
+  Document& doc = state.doc;
+  if (r.start > doc.last_index) return;
+  take_undo_snapshot(state);
+  remove_samples(doc, r.start, std::min(r.end, doc.last_index) - r.start + 1);
+}
+
+}  // namespace
+
+bool run_edit_command(AppState& state, int id) {
+  if (id < cmd::Undo || id > cmd::Delete) return false;
+  if (id != cmd::Undo && !state.selection.fresh) return false;
+  state.selection.fresh = false;
+  switch (id) {
+    case cmd::Undo: undo(state); break;
+    case cmd::Copy: copy(state); break;
+    case cmd::Cut: cut(state); break;
+    case cmd::Paste: paste(state); break;
+    case cmd::Delete: erase(state); break;
+    default: break;
+  }
+  state.editor.edit_state = 0;
+  return true;
+}
+
+void select_all(AppState& state, SampleCode top_level, SampleCode bottom_level, MathHost& math_host) {
+  set_selection(state, 0, state.doc.last_index, top_level, bottom_level);
+  const bool insertion = state.pending_math == cmd::WaveForms;
+  const bool ran = execute_pending_math(state, math_host);
+  if (ran && insertion) {
+    state.selection.start = 0;
+    state.selection.end = state.doc.last_index;
+  }
+  state.editor.tool = EditTool::Select;
+  state.editor.edit_state = 0;
+  state.editor.clip_toggle = 0;
+}
+
+}  // namespace zrt
