@@ -29,15 +29,22 @@ struct FileHost {
   /// A file could not be written (the previous file is intact) or read.
   virtual void report_write_failure(const std::string& path, const std::string& reason) = 0;
   virtual void report_open_mismatch(const std::string& /*path*/) {}
+  /// A file chosen for Open or Data Import could not be read at all (the
+  /// document stays empty, as in the editor, which says nothing).
+  virtual void report_read_failure(const std::string& /*path*/, const std::string& /*reason*/) {}
   virtual ~FileHost() = default;
 };
 
 /// "TEST_SIGNAL1.dat" with its twelfth character := '0' + document counter.
+/// Past '~' (counter 78) the character stays '~', so that a name never holds
+/// a control or non-ASCII byte.
 std::string new_document_name(int document_counter);
 
 /// The close question; true when the close is allowed.
 bool close_question(AppState& state, FileHost& host);
 /// Close the active document (the whole of Close); true when none is left.
+/// A Yes whose Save As fails to write refuses the close (the document and
+/// its changes stay).
 bool close_active_document(AppState& state, FileHost& host);
 
 void file_new(AppState& state, FileHost& host);
@@ -48,6 +55,8 @@ void file_save(AppState& state, FileHost& host);
 void file_save_as(AppState& state, FileHost& host);
 void data_import(AppState& state, FileHost& host);
 void data_export(AppState& state, FileHost& host);
+/// Data Import of a known path (the dialog already answered).
+void import_path(AppState& state, FileHost& host, const std::string& path);
 
 /// Writers behind Save, Save As and Data Export; false on a write failure
 /// (reported through the host; the saved flag then stays as it was).
