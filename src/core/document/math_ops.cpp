@@ -2,195 +2,171 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "document/document.h"
+#include "shell/command_ids.h"
 
 namespace zrt {
+
 namespace {
 
-constexpr int kAddBuffer = 33, kAddForm = 34, kSubBuffer = 35, kSubForm = 36;
-constexpr int kMulBuffer = 37, kMulForm = 38, kAbs = 39, kClipping = 40, kOffset = 41;
-constexpr int kMirrorVertical = 43, kMirrorHorizontal = 44, kSmooth = 45, kResize = 46;
-constexpr int kInsertion = 51;
-
-constexpr int kSmoothPasses = 5;
-constexpr int kSmoothReach = 7;
-
-// The selection ends limited to the buffer. The end may stay below the start
-// (Select All on an empty waveform gives 0 ... -1): the loops then run zero
-// times, as they would on the unlimited values.
+// The selection as the math operations walk it, kept inside the buffer:
+// 0 <= start, end <= 131071; end may be start - 1 (Select All on an empty
+// waveform), which leaves every inclusive walk empty.
 struct Range {
   int start;
   int end;
 };
-
 Range math_range(const Selection& sel) {
   const int start = std::clamp(sel.start, 0, kMaxIndex);
   const int end = std::clamp(sel.end, start - 1, kMaxIndex);
   return {start, end};
 }
 
-struct Source {
-  const SampleBuffer& samples;
-  int length;
-};
+SampleCode* samples(AppState& state) { return state.doc.samples.data(); }
 
-Source source_of(const AppState& state, int id) {
-  const bool from_form = id == kAddForm || id == kSubForm || id == kMulForm;
-  if (from_form) return {state.standard, std::clamp(state.standard_length, 0, kBufferSize)};
-  return {state.clipboard, std::clamp(state.clipboard_count, 0, kBufferSize)};
-}
-
-// start <= i < end, k = i - start < source length.
-template <typename Combine>
-void combine_with_source(Document& doc, Range r, Source src, Combine combine) {
-  const int stop = std::min(r.end, r.start + src.length);
-  for (int i = r.start; i < stop; ++i) {
-    doc.samples[static_cast<std::size_t>(i)] =
-        combine(doc.samples[static_cast<std::size_t>(i)], src.samples[static_cast<std::size_t>(i - r.start)]);
+// Adds or subtracts the source sample by sample over start <= i < end.
+void add_source(AppState& state, const SampleBuffer& source, int source_length, int sign) {
+  const Range r = math_range(state.selection);
+  SampleCode* s = samples(state);
+  const int length = std::clamp(source_length, 0, kBufferSize);
+  for (int i = r.start; i < r.end && i - r.start < length; ++i) {
+    const long long v = static_cast<long long>(s[i]) + sign * static_cast<long long>(source[static_cast<std::size_t>(i - r.start)]);
+    s[i] = clamp_code(v);
   }
 }
 
-SampleCode multiply_codes(SampleCode a, SampleCode b) {
-  double p = static_cast<double>(a) * static_cast<double>(b) / 2047.0;
-  p = std::clamp(p, static_cast<double>(kMinCode), static_cast<double>(kMaxCode));
-  return static_cast<SampleCode>(p);
+void multiply_source(AppState& state, const SampleBuffer& source, int source_length) {
+  const Range r = math_range(state.selection);
+  SampleCode* s = samples(state);
+  const int length = std::clamp(source_length, 0, kBufferSize);
+  for (int i = r.start; i < r.end && i - r.start < length; ++i) {
+    double p = static_cast<double>(s[i]) * source[static_cast<std::size_t>(i - r.start)] / 2047.0;
+    p = std::clamp(p, static_cast<double>(kMinCode), static_cast<double>(kMaxCode));
+    s[i] = static_cast<SampleCode>(p);
+  }
 }
 
-void rectify(Document& doc, Range r, SampleCode level) {
+void rectify(AppState& state) {
+  const Range r = math_range(state.selection);
+  const int level = second_corner_level(state.selection);
+  SampleCode* s = samples(state);
   for (int i = r.start; i < r.end; ++i) {
-    SampleCode& s = doc.samples[static_cast<std::size_t>(i)];
-    if (s < level) s = clamp_code(2LL * level - s);
+    if (s[i] < level) s[i] = clamp_code(2LL * level - s[i]);
   }
 }
 
-template <typename Rule>
-void each_inclusive(Document& doc, Range r, Rule rule) {
-  for (int i = r.start; i <= r.end; ++i) {
-    SampleCode& s = doc.samples[static_cast<std::size_t>(i)];
-    s = rule(s);
-  }
+void clip_to_band(AppState& state) {
+  const Range r = math_range(state.selection);
+  const SampleCode top = state.selection.top;
+  const SampleCode bottom = state.selection.bottom;
+  SampleCode* s = samples(state);
+  for (int i = r.start; i <= r.end; ++i) s[i] = std::min(std::max(s[i], bottom), top);
 }
 
-void mirror_horizontal(Document& doc, Range r) {
-  if (r.end > r.start) {
-    std::reverse(doc.samples.begin() + r.start, doc.samples.begin() + r.end + 1);
-  }
+void offset(AppState& state) {
+  const Range r = math_range(state.selection);
+  const long long d = static_cast<long long>(second_corner_level(state.selection)) - first_corner_level(state.selection);
+  SampleCode* s = samples(state);
+  for (int i = r.start; i <= r.end; ++i) s[i] = clamp_code(s[i] + d);
 }
 
-// One smoothing pass in place: each sample becomes the mean of the other
-// samples of its window 0 <= j <= end, |j - a| <= 7, where the samples before
-// a already hold this pass's values. The window sum is carried along instead
-// of summed anew, which gives the same integer sums.
-void smooth_pass(Document& doc, Range r) {
-  auto at = [&doc](int j) -> SampleCode& { return doc.samples[static_cast<std::size_t>(j)]; };
+void mirror_vertical(AppState& state) {
+  const Range r = math_range(state.selection);
+  const long long level = second_corner_level(state.selection);
+  SampleCode* s = samples(state);
+  for (int i = r.start; i <= r.end; ++i) s[i] = clamp_code(level - (s[i] - level));
+}
+
+void mirror_horizontal(AppState& state) {
+  const Range r = math_range(state.selection);
+  SampleCode* s = samples(state);
+  for (int i = r.start, j = r.end; i < j; ++i, --j) std::swap(s[i], s[j]);
+}
+
+// One in-place pass: each sample of start ... end becomes the mean of the
+// other samples of its window a - 7 ... a + 7, bounded by index 0 and the
+// selection end. A running window sum keeps the pass linear; it is updated
+// with every smoothed sample, so later samples see the new values exactly as
+// a fresh sum over the window would.
+void smooth_pass(SampleCode* s, Range r) {
+  constexpr int kReach = 7;
   long long window = 0;
-  int lo = std::max(0, r.start - kSmoothReach);
-  int hi = std::min(r.end, r.start + kSmoothReach);
-  for (int j = lo; j <= hi; ++j) window += at(j);
+  int low = std::max(0, r.start - kReach);
+  int high = std::min(r.end, r.start + kReach);
+  for (int j = low; j <= high; ++j) window += s[j];
   for (int a = r.start; a <= r.end; ++a) {
-    const int n = hi - lo + 1;
-    const SampleCode old = at(a);
+    const int n = high - low + 1;
+    const SampleCode old = s[a];
     if (n > 1) {
       const long long sum = window - static_cast<long long>(n) * old;
-      const double value = static_cast<double>(old) + static_cast<double>(sum) / (n - 1);
-      at(a) = clamp_code(static_cast<long long>(value));
-      window += at(a) - old;
+      const double value = static_cast<double>(old) + static_cast<double>(sum) / static_cast<double>(n - 1);
+      s[a] = clamp_code(static_cast<long long>(value));
+      window += s[a] - old;
     }
-    if (a - kSmoothReach >= 0) {
-      window -= at(a - kSmoothReach);
-      lo = a - kSmoothReach + 1;
+    // Slide the window to a + 1.
+    if (a - kReach >= 0) {
+      window -= s[a - kReach];
+      low = a - kReach + 1;
     }
-    if (a + kSmoothReach + 1 <= r.end) {
-      hi = a + kSmoothReach + 1;
-      window += at(hi);
+    if (a + 1 + kReach <= r.end) {
+      high = a + 1 + kReach;
+      window += s[high];
     }
   }
 }
 
-void smooth(Document& doc, Range r) {
-  for (int pass = 0; pass < kSmoothPasses; ++pass) smooth_pass(doc, r);
+void smooth(AppState& state) {
+  const Range r = math_range(state.selection);
+  for (int pass = 0; pass < 5; ++pass) smooth_pass(samples(state), r);
 }
 
-void insert_standard(AppState& state, Range r) {
+// Replaces start ... end by the standard waveform, moving the samples after
+// the selection by the growth.
+void insert_standard(AppState& state) {
+  const Range r = math_range(state.selection);
   Document& doc = state.doc;
+  SampleCode* s = doc.samples.data();
   const int n = std::clamp(state.standard_length, 0, kBufferSize);
-  const int g = n - (r.end - r.start + 1);
-  auto s = doc.samples.begin();
-  const int tail = r.end + 1;  // first sample after the replaced range
-  if (g >= 0) {
-    // s[i + g] := s[i] for i from 131071 down to end + 1, where i + g fits.
-    const int moved = kBufferSize - g - tail;
-    if (moved > 0) std::copy_backward(s + tail, s + tail + moved, s + tail + moved + g);
+  const int growth = n - (r.end - r.start + 1);
+  const int from = r.end + 1;
+  if (growth >= 0) {
+    const int count = kBufferSize - from - growth;
+    if (count > 0) std::copy_backward(s + from, s + from + count, s + from + growth + count);
   } else {
-    // s[t] := s[t - g] from t = end + 1 + g up, 0 where t - g lies beyond the buffer.
-    const int from = tail + g;
-    const int moved = kBufferSize - tail;
-    std::copy(s + tail, s + tail + moved, s + from);
-    std::fill(s + from + moved, doc.samples.end(), SampleCode{0});
+    std::copy(s + from, s + kBufferSize, s + from + growth);
+    std::fill(s + kBufferSize + growth, s + kBufferSize, SampleCode{0});
   }
-  const int fit = std::min(n, kBufferSize - r.start);
-  std::copy_n(state.standard.begin(), fit, s + r.start);
-  int last = std::min(doc.last_index + g, kMaxIndex);
+  std::copy_n(state.standard.begin(), std::min(n, kBufferSize - r.start), s + r.start);
+  int last = std::min(doc.last_index + growth, kMaxIndex);
   last = std::max(last, r.start + n - 1);
   doc.last_index = std::min(last, kMaxIndex);
 }
 
-void run_operation(AppState& state, int id, MathHost& host) {
-  Document& doc = state.doc;
-  const Selection& sel = state.selection;
-  const Range r = math_range(sel);
+void run_resize(AppState& state, MathHost& host) {
+  const auto texts = host.ask_resize();
+  if (!texts) return;
+  resize_waveform(state, read_resize_field(texts->x), read_resize_field(texts->y));
+}
+
+void run_operation(AppState& state, MathHost& host, int id) {
   switch (id) {
-    case kAddBuffer:
-    case kAddForm:
-      combine_with_source(doc, r, source_of(state, id),
-                          [](SampleCode a, SampleCode b) { return clamp_code(static_cast<long long>(a) + b); });
-      break;
-    case kSubBuffer:
-    case kSubForm:
-      combine_with_source(doc, r, source_of(state, id),
-                          [](SampleCode a, SampleCode b) { return clamp_code(static_cast<long long>(a) - b); });
-      break;
-    case kMulBuffer:
-    case kMulForm:
-      combine_with_source(doc, r, source_of(state, id), multiply_codes);
-      break;
-    case kAbs:
-      rectify(doc, r, second_corner_level(sel));
-      break;
-    case kClipping: {
-      const SampleCode bottom = sel.bottom;
-      const SampleCode top = sel.top;
-      // max then min, in this order, so that a band with bottom above top gives top.
-      each_inclusive(doc, r, [bottom, top](SampleCode s) { return std::min(std::max(s, bottom), top); });
-      break;
-    }
-    case kOffset: {
-      const long long d = static_cast<long long>(second_corner_level(sel)) - first_corner_level(sel);
-      each_inclusive(doc, r, [d](SampleCode s) { return clamp_code(s + d); });
-      break;
-    }
-    case kMirrorVertical: {
-      const long long level = second_corner_level(sel);
-      each_inclusive(doc, r, [level](SampleCode s) { return clamp_code(level - (s - level)); });
-      break;
-    }
-    case kMirrorHorizontal:
-      mirror_horizontal(doc, r);
-      break;
-    case kSmooth:
-      smooth(doc, r);
-      break;
-    case kResize:
-      if (auto texts = host.ask_resize()) {
-        resize_waveform(state, read_resize_field(texts->x), read_resize_field(texts->y));
-      }
-      break;
-    case kInsertion:
-      insert_standard(state, r);
-      break;
-    default:
-      break;
+    case cmd::AddWaveBuffer: add_source(state, state.clipboard, state.clipboard_count, 1); break;
+    case cmd::AddWaveForm: add_source(state, state.standard, state.standard_length, 1); break;
+    case cmd::SubWaveBuffer: add_source(state, state.clipboard, state.clipboard_count, -1); break;
+    case cmd::SubWaveForm: add_source(state, state.standard, state.standard_length, -1); break;
+    case cmd::MulWaveBuffer: multiply_source(state, state.clipboard, state.clipboard_count); break;
+    case cmd::MulWaveForm: multiply_source(state, state.standard, state.standard_length); break;
+    case cmd::Abs: rectify(state); break;
+    case cmd::Clipping: clip_to_band(state); break;
+    case cmd::Offset: offset(state); break;
+    case cmd::MirrorVertical: mirror_vertical(state); break;
+    case cmd::MirrorHorizontal: mirror_horizontal(state); break;
+    case cmd::Smooth: smooth(state); break;
+    case cmd::Resize: run_resize(state, host); break;
+    case cmd::WaveForms: insert_standard(state); break;
+    default: break;
   }
 }
 
@@ -198,56 +174,59 @@ void run_operation(AppState& state, int id, MathHost& host) {
 
 int read_resize_field(const std::string& text) {
   std::size_t pos = 0;
-  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  const auto blank = [&](std::size_t p) { return p < text.size() && (text[p] == ' ' || text[p] == '\t'); };
+  while (blank(pos)) ++pos;
+  const std::size_t first_digit = pos;
   long long value = 0;
-  for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos) {
-    // Anything past 999 is limited to 999, so stop growing early (no overflow).
+  while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+    // Saturate: any number of 1000 or more gives the same result.
     value = std::min(value * 10 + (text[pos] - '0'), 1000LL);
+    ++pos;
   }
+  const bool digits = pos > first_digit;
+  while (blank(pos)) ++pos;
+  if (!digits || pos != text.size()) value = 0;
   if (value >= 1000) return 999;
   if (value == 0) return 1;
   return static_cast<int>(value);
 }
 
 bool is_deferred_math_command(int id) {
-  return (id >= kAddBuffer && id <= kSmooth && id != 42) || id == kInsertion;
+  return (id >= cmd::AddWaveBuffer && id <= cmd::Smooth && id != 42) || id == cmd::WaveForms;
 }
 
 void choose_math_command(AppState& state, int id) {
   state.pending_math = id;
+  if (!is_deferred_math_command(id)) return;
   state.editor.tool = EditTool::Select;
   state.editor.edit_state = 0;
   state.editor.clip_toggle = 0;
 }
 
-void run_resize_command(AppState& state, MathHost& host) {
-  state.pending_math = kResize;
-  execute_pending_math(state, host);
-}
-
 bool execute_pending_math(AppState& state, MathHost& host) {
   const int id = state.pending_math;
   if (id == 0) return false;
-  if (id != kResize) take_undo_snapshot(state);
+  if (id != cmd::Resize) take_undo_snapshot(state);
+  // Every run leaves the document modified, Resize even when cancelled.
   state.doc.saved = 0;
-  run_operation(state, id, host);
+  run_operation(state, host, id);
   state.pending_math = 0;
   return true;
 }
 
 void resize_waveform(AppState& state, int x_percent, int y_percent) {
-  const int x = std::clamp(x_percent, 1, 999);
-  const int y = std::clamp(y_percent, 1, 999);
-  Document& doc = state.doc;
-  for (int c = 0; c < kBufferSize; ++c) {
-    const int i = c * 100 / x;
-    if (i >= kBufferSize) break;  // i only grows with c
-    const int scaled = doc.samples[static_cast<std::size_t>(i)] * y / 100;
-    state.standard[static_cast<std::size_t>(c)] = clamp_code(scaled);
+  const long long x = std::clamp(x_percent, 1, 999);
+  const long long y = std::clamp(y_percent, 1, 999);
+  const SampleCode* s = state.doc.samples.data();
+  // The standard waveform buffer is the scratch space; it keeps the result.
+  for (long long c = 0; c < kBufferSize; ++c) {
+    const long long i = c * 100 / x;
+    if (i < kBufferSize) state.standard[static_cast<std::size_t>(c)] = clamp_code(s[i] * y / 100);
   }
   take_undo_snapshot(state);
+  Document& doc = state.doc;
   if (doc.last_index < 0) return;
-  doc.last_index = std::min(static_cast<int>(static_cast<long long>(doc.last_index) * x / 100), kMaxIndex);
+  doc.last_index = static_cast<int>(std::min<long long>(doc.last_index * x / 100, kMaxIndex));
   std::copy_n(state.standard.begin(), doc.last_index + 1, doc.samples.begin());
 }
 

@@ -1,41 +1,52 @@
 #include "files/file_commands.h"
 
-#include <algorithm>
-
 #include "document/document.h"
-#include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
 
 namespace zrt {
+
 namespace {
 
-// The document window is created with `name` as its title; creating it resets
-// the document record from the defaults.
+// What a Save As came to: the close question needs to tell a cancelled
+// dialog (close anyway) from a failed write (keep the document).
+enum class SaveOutcome { Cancelled, Written, Failed };
+
+void set_name_buffer(AppState& state, const std::string& name) {
+  state.name_buffer = name.substr(0, kNameBufferLength);
+}
+
+// Creates the document under `name`: the record is reset from the defaults
+// and the host makes its window.
 void create_document(AppState& state, FileHost& host, const std::string& name) {
-  state.document_open = true;
   state.document_name = name;
   reset_document(state);
+  state.document_open = true;
   host.document_created();
 }
 
-// The name up to, not including, its first "." (the whole name without one).
-std::string name_before_first_dot(const std::string& name) { return name.substr(0, name.find('.')); }
-
-// Save As without the dialog's Cancel: the title becomes `path`, the native
-// file is written under it.
-bool save_as_path(AppState& state, FileHost& host, const std::string& path) {
-  state.name_buffer = path;
-  state.document_name = path;
-  return save_native_as(state, host, path);
+SaveOutcome save_as(AppState& state, FileHost& host) {
+  if (!state.document_open) return SaveOutcome::Cancelled;
+  set_name_buffer(state, state.document_name);
+  const auto path = host.choose_save_as_path();
+  if (!path) return SaveOutcome::Cancelled;
+  state.document_name = *path;
+  set_name_buffer(state, *path);
+  return save_native_as(state, host, *path) ? SaveOutcome::Written : SaveOutcome::Failed;
 }
 
 }  // namespace
 
 std::string new_document_name(int document_counter) {
   std::string name = "TEST_SIGNAL1.dat";
-  const int code = '0' + std::max(0, document_counter);
-  name[11] = static_cast<char>(std::min(code, static_cast<int>('~')));
+  // Past '~' the character set runs into DEL and bytes that are no text;
+  // from there the counter is written as a decimal number instead.
+  const int code = '0' + document_counter;
+  if (document_counter >= 0 && code <= '~') {
+    name[11] = static_cast<char>(code);
+  } else {
+    name.replace(11, 1, std::to_string(document_counter));
+  }
   return name;
 }
 
@@ -45,18 +56,11 @@ bool close_question(AppState& state, FileHost& host) {
     return true;
   }
   switch (host.ask_close_question(state.document_name)) {
-    case CloseAnswer::Cancel:
-      state.doc.saved = 0;
-      return false;
-    case CloseAnswer::Yes: {
-      state.name_buffer = state.document_name;
-      const auto path = host.choose_save_as_path();
-      if (!path) return true;  // the user chose not to write after all
-      // A failed write must not end the document: its changes would be lost.
-      return save_as_path(state, host, *path);
-    }
-    case CloseAnswer::No:
-      return true;
+    case CloseAnswer::Cancel: state.doc.saved = 0; return false;
+    // A failed write keeps the document open so that its samples are not
+    // lost; the failure was reported by the writer.
+    case CloseAnswer::Yes: return save_as(state, host) != SaveOutcome::Failed;
+    case CloseAnswer::No: return true;
   }
   return true;
 }
@@ -66,8 +70,6 @@ bool close_active_document(AppState& state, FileHost& host) {
   if (!close_question(state, host)) return false;
   host.document_closed();
   state.document_open = false;
-  state.editor.edit_state = 0;
-  state.editor.clip_toggle = 0;
   return true;
 }
 
@@ -86,69 +88,50 @@ void file_open(AppState& state, FileHost& host) {
 }
 
 void open_path(AppState& state, FileHost& host, const std::string& path) {
-  state.name_buffer = path;
+  set_name_buffer(state, path);
   create_document(state, host, path);
-  const auto bytes = read_whole_file(path);
-  if (!bytes) {
-    host.report_read_failure(path, "cannot read the file");
-    return;
-  }
-  if (!parse_native_file(*bytes, state.doc)) {
+  if (!read_native_file(path, state.doc)) {
+    // The reader leaves the fresh document as it was: empty, saved 1.
     host.report_open_mismatch(path);
     return;
   }
-  state.doc.saved = 1;
   ++state.document_counter;
 }
 
 void file_save(AppState& state, FileHost& host) {
   if (!state.document_open) return;
   if (!host.ask_save_question(state.document_name)) return;
-  state.name_buffer = state.document_name;
-  if (has_text_extension(state.document_name)) {
-    if (save_text_as(state, host, state.name_buffer)) state.doc.saved = 1;
+  set_name_buffer(state, state.document_name);
+  // The full name, not the bounded buffer: a longer path must not be written
+  // under a cut-off name.
+  const std::string path = state.document_name;
+  if (has_text_extension(path)) {
+    if (save_text_as(state, host, path)) state.doc.saved = 1;
     return;
   }
-  save_native_as(state, host, state.name_buffer);
+  save_native_as(state, host, path);
 }
 
-void file_save_as(AppState& state, FileHost& host) {
-  if (!state.document_open) return;
-  state.name_buffer = state.document_name;
-  const auto path = host.choose_save_as_path();
-  if (!path) return;
-  save_as_path(state, host, *path);
-}
+void file_save_as(AppState& state, FileHost& host) { save_as(state, host); }
 
 void data_import(AppState& state, FileHost& host) {
   if (!close_active_document(state, host)) return;
   const auto path = host.choose_import_path();
   if (!path) return;
-  import_path(state, host, *path);
-}
-
-void import_path(AppState& state, FileHost& host, const std::string& path) {
-  state.name_buffer = path;
-  create_document(state, host, path);
-  // An unreadable file gives the empty document with 0 Hz and 0 V, as an empty one does.
-  state.doc.sampling_frequency = 0;
-  state.doc.amplitude_range = 0.0f;
-  const auto bytes = read_whole_file(path);
-  if (bytes) {
-    parse_text_file(*bytes, state.doc);
-  } else {
-    host.report_read_failure(path, "cannot read the file");
-  }
-  state.doc.saved = 1;
+  set_name_buffer(state, *path);
+  create_document(state, host, *path);
+  // An unreadable file gives the empty document with 0 Hz and 0 V.
+  if (!read_text_file(*path, state.doc)) host.report_read_failure(*path);
   ++state.document_counter;
 }
 
 void data_export(AppState& state, FileHost& host) {
   if (!state.document_open) return;
-  state.name_buffer = name_before_first_dot(state.document_name);
+  const std::string& name = state.document_name;
+  set_name_buffer(state, name.substr(0, name.find('.')));
   const auto path = host.choose_export_path();
   if (!path) return;
-  state.name_buffer = *path;
+  set_name_buffer(state, *path);
   save_text_as(state, host, *path);
 }
 
@@ -160,8 +143,8 @@ bool save_native_as(AppState& state, FileHost& host, const std::string& path) {
 }
 
 bool save_text_as(AppState& state, FileHost& host, const std::string& path) {
-  // The document carries the text file's name from here on, so that a later
-  // Save writes text again.
+  // After Data Export the document carries the text file's name, so that a
+  // later Save writes text again.
   state.document_name = path;
   std::string error;
   if (write_text_file(path, state.doc, &error)) return true;
