@@ -1,0 +1,170 @@
+// Runs the real `zrt770 send` against `zrt770 instrument --pty`.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "document/app_state.h"
+#include "files/native_file.h"
+#include "files/text_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Child {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+};
+
+// Starts ZRT770_BIN with `args` (a shell word list), its stdout readable.
+Child start(const std::string& args) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipe_fds[1], STDOUT_FILENO);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    const std::string command = std::string("exec '") + ZRT770_BIN + "' " + args;
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipe_fds[1]);
+  return {pid, ::fdopen(pipe_fds[0], "r")};
+}
+
+std::string read_line(FILE* f) {
+  char buf[512];
+  if (std::fgets(buf, sizeof buf, f) == nullptr) return {};
+  std::string line(buf);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+int finish(Child& child) {
+  int status = 0;
+  ::waitpid(child.pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SendToSimulator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zrt_send_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string write_input(const std::string& name, int length) {
+    auto state = std::make_unique<zrt::AppState>();
+    state->doc.sampling_frequency = 62500;
+    state->doc.amplitude_range = 2.5f;
+    state->doc.last_index = length - 1;
+    for (int i = 0; i < length; ++i) state->doc.samples[static_cast<std::size_t>(i)] = zrt::clamp_code((i * 37) % 4095 - 2047);
+    const std::string path = (dir / name).string();
+    const bool ok = zrt::has_text_extension(path) ? zrt::write_text_file(path, state->doc)
+                                                  : zrt::write_native_file(path, state->doc);
+    EXPECT_TRUE(ok);
+    return path;
+  }
+
+  struct Run {
+    int send_status;
+    std::string send_out;
+    int instrument_status;
+    std::string summary;
+  };
+  Run exchange(const std::string& instrument_args, const std::string& send_args) {
+    Child instrument = start("instrument --pty " + instrument_args);
+    const std::string device = read_line(instrument.out);
+    EXPECT_EQ(device.rfind("/dev/", 0), 0u) << device;
+    Child send = start("send " + send_args + " --port " + device);
+    Run run{};
+    run.send_out = read_line(send.out);
+    run.send_status = finish(send);
+    run.summary = read_line(instrument.out);
+    run.instrument_status = finish(instrument);
+    std::fclose(send.out);
+    std::fclose(instrument.out);
+    return run;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(SendToSimulator, ReceivedWaveformEqualsTheSentOne) {
+  for (const char* name : {"in.dat", "in.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string in = write_input(name, 3000);
+    const std::string out = (dir / "out.dat").string();
+    const Run run = exchange("--save " + out, in);
+    EXPECT_EQ(run.send_out, "    End Transmit [OK ]   ");
+    EXPECT_EQ(run.send_status, 0);
+    EXPECT_EQ(run.instrument_status, 0);
+    EXPECT_NE(run.summary.find("valid=1"), std::string::npos) << run.summary;
+    zrt::Document sent{}, received{};
+    if (zrt::has_text_extension(in)) {
+      ASSERT_TRUE(zrt::read_text_file(in, sent));
+    } else {
+      ASSERT_TRUE(zrt::read_native_file(in, sent));
+    }
+    ASSERT_TRUE(zrt::read_native_file(out, received));
+    EXPECT_EQ(received.last_index, 2999);
+    EXPECT_EQ(received.sampling_frequency, 62500);
+    EXPECT_FLOAT_EQ(received.amplitude_range, 2.5f);
+    EXPECT_TRUE(std::equal(sent.samples.begin(), sent.samples.begin() + 3000, received.samples.begin()));
+  }
+}
+
+TEST_F(SendToSimulator, FailedAnswersExitOne) {
+  const std::string in = write_input("in.dat", 20);
+  struct Case {
+    const char* instrument;
+    const char* message;
+  } cases[] = {
+      {"--reply ERR", "    End Transmit [ERR]   "},
+      {"--silent", "Error Communication"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.instrument);
+    const Run run = exchange(c.instrument, in + " --length 8");
+    EXPECT_EQ(run.send_out, c.message);
+    EXPECT_EQ(run.send_status, 1);
+    EXPECT_EQ(run.instrument_status, 0);
+  }
+}
+
+TEST_F(SendToSimulator, UsageAndOpenErrors) {
+  const std::string in = write_input("in.dat", 20);
+  struct Case {
+    std::string args;
+    int status;
+  } cases[] = {
+      {"send " + in + " --port /dev/zrt770-missing", 1},
+      {"send " + in + " --port /dev/null", 1},
+      {"send " + in + " --port /dev/null --baud 1200", 2},
+      {"send " + (dir / "missing.dat").string() + " --port /dev/null", 1},
+      {"send " + in, 2},
+      {"instrument", 2},
+  };
+  for (const Case& c : cases) {
+    Child child = start(c.args + " 2>/dev/null");
+    const std::string out = read_line(child.out);
+    EXPECT_EQ(finish(child), c.status) << c.args;
+    std::fclose(child.out);
+    if (c.args.find("missing ") != std::string::npos || c.args.find("zrt770-missing") != std::string::npos) {
+      EXPECT_EQ(out, "Error Open ComPort");
+    }
+  }
+}
+
+}  // namespace
