@@ -2,6 +2,7 @@
 // command's exchange with the RS-232C dialog confirmed by the options.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -68,11 +69,11 @@ int run_send(const SendOptions& options) {
   state->document_open = true;
   const Rs232cDialogOpening opening = open_rs232c_dialog(*state);
   int port_selection = opening.port_selection;
+  // A COM name also chooses the dialog's port entry, as the editor's would.
+  std::string upper = options.port;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (std::size_t i = 0; i < kPortNames.size(); ++i) {
-    if (resolve_port_name(options.port) == resolve_port_name(std::string(kPortNames[i])) &&
-        options.port.size() == kPortNames[i].size()) {
-      port_selection = static_cast<int>(i);
-    }
+    if (upper == kPortNames[i]) port_selection = static_cast<int>(i);
   }
   confirm_rs232c_dialog(*state, port_selection, index_of_baud(options.baud),
                         options.length_given ? options.length : opening.data_length_text);
