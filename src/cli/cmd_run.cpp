@@ -1,13 +1,31 @@
+// `zrt770 run SCRIPT`: a command script in one fresh application state.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
 #include "cli_common.h"
+#include "document/app_state.h"
+#include "script/script.h"
 
 namespace zrt::cli {
 
-// Placeholder: the command is registered so that --help lists it.
 void add_run_command(CLI::App& app, int& exit_code) {
-  auto* sub = app.add_subcommand("run", "not built yet");
-  sub->callback([&exit_code] {
-    print_error("run: not built yet");
-    exit_code = kExitFailed;
+  auto* sub = app.add_subcommand("run", "Run the command script SCRIPT (a path, or - for standard input)");
+  auto path = std::make_shared<std::string>();
+  sub->add_option("SCRIPT", *path, "Script file, or - for standard input")->required();
+  sub->callback([&exit_code, path] {
+    auto state = std::make_unique<AppState>();
+    if (*path == "-") {
+      exit_code = script::run_script(*state, std::cin, "-", std::cout, std::cerr);
+      return;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+      print_error(*path + ": cannot read the script");
+      exit_code = kExitFailed;
+      return;
+    }
+    exit_code = script::run_script(*state, in, *path, std::cout, std::cerr);
   });
 }
 

@@ -203,6 +203,11 @@ void choose_math_command(AppState& state, int id) {
   state.editor.clip_toggle = 0;
 }
 
+void run_resize_command(AppState& state, MathHost& host) {
+  state.pending_math = cmd::Resize;
+  execute_pending_math(state, host);
+}
+
 bool execute_pending_math(AppState& state, MathHost& host) {
   const int id = state.pending_math;
   if (id == 0) return false;

@@ -1,6 +1,7 @@
 #include "files/file_commands.h"
 
 #include "document/document.h"
+#include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
 
@@ -90,11 +91,19 @@ void file_open(AppState& state, FileHost& host) {
 void open_path(AppState& state, FileHost& host, const std::string& path) {
   set_name_buffer(state, path);
   create_document(state, host, path);
-  if (!read_native_file(path, state.doc)) {
-    // The reader leaves the fresh document as it was: empty, saved 1.
+  // Read first, then check: a file that cannot be read at all is told apart
+  // from one that is no native file (the script stops on the first only).
+  const auto bytes = read_whole_file(path);
+  if (!bytes) {
+    host.report_read_failure(path, "cannot read the file");
+    return;
+  }
+  if (!parse_native_file(*bytes, state.doc)) {
+    // The parser leaves the fresh document as it was: empty, saved 1.
     host.report_open_mismatch(path);
     return;
   }
+  state.doc.saved = 1;
   ++state.document_counter;
 }
 
@@ -118,10 +127,14 @@ void data_import(AppState& state, FileHost& host) {
   if (!close_active_document(state, host)) return;
   const auto path = host.choose_import_path();
   if (!path) return;
-  set_name_buffer(state, *path);
-  create_document(state, host, *path);
+  import_path(state, host, *path);
+}
+
+void import_path(AppState& state, FileHost& host, const std::string& path) {
+  set_name_buffer(state, path);
+  create_document(state, host, path);
   // An unreadable file gives the empty document with 0 Hz and 0 V.
-  if (!read_text_file(*path, state.doc)) host.report_read_failure(*path);
+  if (!read_text_file(path, state.doc)) host.report_read_failure(path, "cannot read the file");
   ++state.document_counter;
 }
 

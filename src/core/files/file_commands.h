@@ -29,8 +29,6 @@ struct FileHost {
   /// A file could not be written (the previous file is intact) or read.
   virtual void report_write_failure(const std::string& path, const std::string& reason) = 0;
   virtual void report_open_mismatch(const std::string& /*path*/) {}
-  /// Data Import could not read the file (the document stays empty).
-  virtual void report_read_failure(const std::string& /*path*/) {}
   /// A file chosen for Open or Data Import could not be read at all (the
   /// document stays empty, as in the editor, which says nothing).
   virtual void report_read_failure(const std::string& /*path*/, const std::string& /*reason*/) {}
@@ -41,8 +39,8 @@ struct FileHost {
 inline constexpr std::size_t kNameBufferLength = 259;
 
 /// "TEST_SIGNAL1.dat" with its twelfth character := '0' + document counter.
-/// Past '~' (counter 78) the character stays '~', so that a name never holds
-/// a control or non-ASCII byte.
+/// Past '~' (counter 78) the counter is written as a decimal number instead,
+/// so that a name never holds a control or non-ASCII byte.
 std::string new_document_name(int document_counter);
 
 /// The close question; true when the close is allowed.

@@ -1,0 +1,432 @@
+#include "script/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <utility>
+
+#include "document/document.h"
+#include "document/edit_ops.h"
+#include "document/math_ops.h"
+#include "document/scale_dialog.h"
+#include "files/atomic_file.h"
+#include "files/file_commands.h"
+#include "shell/command_ids.h"
+#include "synthesis/wave_dialog.h"
+
+namespace zrt::script {
+namespace {
+
+enum class Verb {
+  Scale, New, Open, Import, Save, SaveAs, Export, Close, Edit, Deferred, Form, Wave, Resize,
+  Select, Mark, SelectAll, Dump, Status
+};
+
+struct VerbInfo {
+  std::string_view word;
+  Verb verb;
+  int id;        // the editor's command id where there is one
+  int min_args;
+  int max_args;  // -1: any number
+};
+
+constexpr VerbInfo kVerbs[] = {
+    {"scale", Verb::Scale, cmd::SelectScale, 2, 2},
+    {"new", Verb::New, cmd::New, 0, 0},
+    {"open", Verb::Open, cmd::Open, 1, 1},
+    {"import", Verb::Import, cmd::DataImport, 1, 1},
+    {"save", Verb::Save, cmd::Save, 0, 0},
+    {"save-as", Verb::SaveAs, cmd::SaveAs, 1, 1},
+    {"export", Verb::Export, cmd::DataExport, 1, 1},
+    {"close", Verb::Close, cmd::Close, 0, 0},
+    {"undo", Verb::Edit, cmd::Undo, 0, 0},
+    {"copy", Verb::Edit, cmd::Copy, 0, 0},
+    {"cut", Verb::Edit, cmd::Cut, 0, 0},
+    {"paste", Verb::Edit, cmd::Paste, 0, 0},
+    {"delete", Verb::Edit, cmd::Delete, 0, 0},
+    {"add-buffer", Verb::Deferred, cmd::AddWaveBuffer, 0, 0},
+    {"sub-buffer", Verb::Deferred, cmd::SubWaveBuffer, 0, 0},
+    {"mul-buffer", Verb::Deferred, cmd::MulWaveBuffer, 0, 0},
+    {"abs", Verb::Deferred, cmd::Abs, 0, 0},
+    {"clipping", Verb::Deferred, cmd::Clipping, 0, 0},
+    {"offset", Verb::Deferred, cmd::Offset, 0, 0},
+    {"mirror-vertical", Verb::Deferred, cmd::MirrorVertical, 0, 0},
+    {"mirror-horizontal", Verb::Deferred, cmd::MirrorHorizontal, 0, 0},
+    {"smooth", Verb::Deferred, cmd::Smooth, 0, 0},
+    {"add-form", Verb::Form, cmd::AddWaveForm, 1, -1},
+    {"sub-form", Verb::Form, cmd::SubWaveForm, 1, -1},
+    {"mul-form", Verb::Form, cmd::MulWaveForm, 1, -1},
+    {"insert", Verb::Form, cmd::WaveForms, 1, -1},
+    {"wave", Verb::Wave, 0, 1, -1},
+    {"resize", Verb::Resize, cmd::Resize, 2, 2},
+    {"select", Verb::Select, 0, 2, 5},
+    {"mark", Verb::Mark, 0, 2, 5},
+    {"select-all", Verb::SelectAll, cmd::SelectAll, 0, 0},
+    {"dump", Verb::Dump, 0, 1, 1},
+    {"status", Verb::Status, 0, 0, 0},
+};
+
+const VerbInfo* find_verb(std::string_view word) {
+  for (const VerbInfo& v : kVerbs) {
+    if (v.word == word) return &v;
+  }
+  return nullptr;
+}
+
+// One parsed line.
+struct Command {
+  const VerbInfo* info = nullptr;
+  std::vector<std::string> args;
+  // SHAPE [FIELD=TEXT ...]
+  int shape = 0;
+  std::vector<std::pair<WaveField, std::string>> fields;
+  // select / mark
+  int start = 0;
+  int end = 0;
+  long long top = kMaxCode;
+  long long bottom = kMinCode;
+  bool down = false;
+};
+
+struct ParseError {
+  std::string message;
+};
+
+// A whole signed decimal; values beyond the range of long long saturate
+// (they are clamped to a code or rejected as an index afterwards anyway).
+std::optional<long long> parse_integer(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string_view digits = text;
+  if (digits.front() == '+') digits.remove_prefix(1);
+  long long value = 0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ptr != digits.data() + digits.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    return digits.front() == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+  }
+  if (ec != std::errc{}) return std::nullopt;
+  return value;
+}
+
+std::optional<ParseError> parse_wave_arguments(Command& c) {
+  const auto shape = shape_from_word(c.args[0]);
+  if (!shape) return ParseError{"unknown shape '" + c.args[0] + "'"};
+  c.shape = *shape;
+  for (std::size_t i = 1; i < c.args.size(); ++i) {
+    const std::string& arg = c.args[i];
+    const std::size_t eq = arg.find('=');
+    if (eq == std::string::npos) return ParseError{"expected FIELD=TEXT, got '" + arg + "'"};
+    const auto field = wave_field_from_word(std::string_view(arg).substr(0, eq));
+    if (!field) return ParseError{"unknown field '" + arg.substr(0, eq) + "'"};
+    c.fields.emplace_back(*field, arg.substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
+std::optional<ParseError> parse_rectangle(Command& c) {
+  if (c.args.size() == 3) return ParseError{std::string(c.info->word) + ": BOTTOM is missing"};
+  int index[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    const auto value = parse_integer(c.args[static_cast<std::size_t>(k)]);
+    if (!value) return ParseError{"'" + c.args[static_cast<std::size_t>(k)] + "' is no sample index"};
+    if (*value < 0 || *value > kMaxIndex) {
+      return ParseError{"sample index " + c.args[static_cast<std::size_t>(k)] + " outside 0 ... 131071"};
+    }
+    index[k] = static_cast<int>(*value);
+  }
+  c.start = std::min(index[0], index[1]);
+  c.end = std::max(index[0], index[1]);
+  if (c.args.size() >= 4) {
+    const auto top = parse_integer(c.args[2]);
+    const auto bottom = parse_integer(c.args[3]);
+    if (!top) return ParseError{"'" + c.args[2] + "' is no sample code"};
+    if (!bottom) return ParseError{"'" + c.args[3] + "' is no sample code"};
+    c.top = std::max(*top, *bottom);
+    c.bottom = std::min(*top, *bottom);
+  }
+  if (c.args.size() == 5) {
+    if (c.args[4] != "down") return ParseError{"expected 'down', got '" + c.args[4] + "'"};
+    c.down = true;
+  }
+  return std::nullopt;
+}
+
+// Parses the words of one non-empty line into a command.
+std::optional<ParseError> parse_command(const std::vector<std::string>& words, Command& c) {
+  c.info = find_verb(words[0]);
+  if (!c.info) return ParseError{"unknown command '" + words[0] + "'"};
+  c.args.assign(words.begin() + 1, words.end());
+  const int count = static_cast<int>(c.args.size());
+  if (count < c.info->min_args) return ParseError{std::string(c.info->word) + ": argument missing"};
+  if (c.info->max_args >= 0 && count > c.info->max_args) {
+    return ParseError{std::string(c.info->word) + ": too many arguments"};
+  }
+  switch (c.info->verb) {
+    case Verb::Form:
+    case Verb::Wave: return parse_wave_arguments(c);
+    case Verb::Select:
+    case Verb::Mark: return parse_rectangle(c);
+    default: return std::nullopt;
+  }
+}
+
+// Answers every question as a script does and carries the path of the
+// command under way into the file dialogs.
+struct ScriptHost final : FileHost, MathHost {
+  std::string path;
+  MathHost::ResizeTexts resize_texts;
+  std::optional<std::string> failure;  // a file could not be read or written
+  std::optional<std::string> warning;
+
+  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
+  bool ask_save_question(const std::string&) override { return true; }
+  bool run_scale_dialog(AppState& state) override {
+    confirm_scale_dialog(state, scale_dialog_opening_texts(state));
+    return true;
+  }
+  std::optional<std::string> choose_open_path() override { return path; }
+  std::optional<std::string> choose_save_as_path() override { return path; }
+  std::optional<std::string> choose_import_path() override { return path; }
+  std::optional<std::string> choose_export_path() override { return path; }
+  void report_write_failure(const std::string& p, const std::string& reason) override {
+    failure = "cannot write " + p + (reason.empty() ? "" : ": " + reason);
+  }
+  void report_read_failure(const std::string& p, const std::string& reason) override {
+    failure = "cannot read " + p + (reason.empty() ? "" : ": " + reason);
+  }
+  void report_open_mismatch(const std::string& p) override {
+    warning = p + ": not a native waveform data file; the document is empty";
+  }
+  std::optional<ResizeTexts> ask_resize() override { return resize_texts; }
+};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> split_words(std::string_view line, std::string& error) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (const char ch : line) {
+    if (quoted) {
+      if (ch == '"') {
+        quoted = false;
+      } else {
+        word += ch;
+      }
+      continue;
+    }
+    if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+      continue;
+    }
+    if (ch == '#' && !in_word) break;
+    in_word = true;
+    if (ch == '"') {
+      quoted = true;
+    } else {
+      word += ch;
+    }
+  }
+  if (quoted) {
+    error = "unterminated double quote";
+    return std::nullopt;
+  }
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+std::string shortest_float_text(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string status_line(const AppState& state) {
+  const Selection& sel = state.selection;
+  std::string line = "open=" + std::to_string(state.document_open ? 1 : 0);
+  auto add = [&line](std::string_view key, const std::string& value) {
+    line += ' ';
+    line += key;
+    line += '=';
+    line += value;
+  };
+  if (state.document_open) {
+    add("name", state.document_name);
+    add("saved", std::to_string(state.doc.saved));
+    add("last", std::to_string(state.doc.last_index));
+    add("sampling", std::to_string(state.doc.sampling_frequency));
+    add("amplitude", shortest_float_text(state.doc.amplitude_range));
+  }
+  add("start", std::to_string(sel.start));
+  add("end", std::to_string(sel.end));
+  add("top", std::to_string(sel.top));
+  add("bottom", std::to_string(sel.bottom));
+  add("down", std::to_string(sel.downward));
+  add("fresh", std::to_string(sel.fresh ? 1 : 0));
+  add("pending", std::to_string(state.pending_math));
+  add("clipboard", std::to_string(state.clipboard_count));
+  add("standard", std::to_string(state.standard_length));
+  add("undo", std::to_string(state.undo[0] == kUndoEmptyMarker ? 0 : 1));
+  return line;
+}
+
+std::string dump_text(const Document& doc) {
+  std::string text;
+  const int count = std::clamp(doc.last_index + 1, 0, kBufferSize);
+  text.reserve(static_cast<std::size_t>(count) * 6);
+  char buffer[16];
+  for (int i = 0; i < count; ++i) {
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, doc.samples[static_cast<std::size_t>(i)]);
+    text.append(buffer, result.ptr);
+    text += '\n';
+  }
+  return text;
+}
+
+struct Runner::Impl {
+  AppState& state;
+  std::string name;
+  std::ostream& out;
+  std::ostream& err;
+  ScriptHost host;
+
+  void message(long long line_number, const std::string& text) const {
+    err << "zrt770: ";
+    if (!name.empty()) err << name << ':' << line_number << ": ";
+    err << text << '\n';
+  }
+
+  // Runs one file command with `path` as the dialog's answer; reports what
+  // the host collected.
+  template <typename Fn>
+  int file_command(long long line_number, const std::string& path, Fn fn) {
+    host.path = path;
+    host.failure.reset();
+    host.warning.reset();
+    fn();
+    if (host.warning) message(line_number, *host.warning);
+    if (host.failure) {
+      message(line_number, *host.failure);
+      return kExitFailed;
+    }
+    return kExitOk;
+  }
+
+  void set_rectangle(const Command& c) {
+    set_selection(state, c.start, c.end, static_cast<long>(std::clamp<long long>(c.top, kMinCode, kMaxCode)),
+                  static_cast<long>(std::clamp<long long>(c.bottom, kMinCode, kMaxCode)));
+    state.selection.downward = c.down ? 1 : 0;
+  }
+
+  int execute(const Command& c, long long line_number) {
+    const bool open = state.document_open;
+    const std::string no_path;
+    switch (c.info->verb) {
+      case Verb::Scale:
+        confirm_scale_dialog(state, ScaleFieldTexts{c.args[0], c.args[1]});
+        apply_scale_to_document(state);
+        return kExitOk;
+      case Verb::New:
+        return file_command(line_number, no_path, [&] { file_new(state, host); });
+      case Verb::Open:
+        return file_command(line_number, c.args[0], [&] { file_open(state, host); });
+      case Verb::Import:
+        return file_command(line_number, c.args[0], [&] { data_import(state, host); });
+      case Verb::Save:
+        return file_command(line_number, no_path, [&] { file_save(state, host); });
+      case Verb::SaveAs:
+        return file_command(line_number, c.args[0], [&] { file_save_as(state, host); });
+      case Verb::Export:
+        return file_command(line_number, c.args[0], [&] { data_export(state, host); });
+      case Verb::Close:
+        return file_command(line_number, no_path, [&] { close_active_document(state, host); });
+      case Verb::Edit:
+        if (open) run_edit_command(state, c.info->id);
+        return kExitOk;
+      case Verb::Deferred:
+        if (open) choose_math_command(state, c.info->id);
+        return kExitOk;
+      case Verb::Form:
+        if (open && confirm_wave_dialog_with(state, c.shape, c.fields)) choose_math_command(state, c.info->id);
+        return kExitOk;
+      case Verb::Wave:
+        confirm_wave_dialog_with(state, c.shape, c.fields);
+        return kExitOk;
+      case Verb::Resize:
+        if (open) {
+          host.resize_texts = {c.args[0], c.args[1]};
+          run_resize_command(state, host);
+        }
+        return kExitOk;
+      case Verb::Select:
+      case Verb::Mark:
+        if (open) {
+          set_rectangle(c);
+          state.editor.edit_state = 0;
+          if (c.info->verb == Verb::Select) execute_pending_math(state, host);
+        }
+        return kExitOk;
+      case Verb::SelectAll:
+        if (open) select_all(state, kMaxCode, kMinCode, host);
+        return kExitOk;
+      case Verb::Dump:
+        return dump(c.args[0], line_number);
+      case Verb::Status:
+        out << status_line(state) << '\n';
+        return kExitOk;
+    }
+    return kExitOk;
+  }
+
+  int dump(const std::string& path, long long line_number) {
+    if (!state.document_open) return kExitOk;
+    std::string error;
+    if (write_file_atomically(path, dump_text(state.doc), &error)) return kExitOk;
+    message(line_number, "cannot write " + path + (error.empty() ? "" : ": " + error));
+    return kExitFailed;
+  }
+};
+
+Runner::Runner(AppState& state, std::string name, std::ostream& out, std::ostream& err)
+    : impl_(std::make_unique<Impl>(Impl{state, std::move(name), out, err, {}})) {}
+
+Runner::~Runner() = default;
+
+int Runner::run_words(const std::vector<std::string>& words, long long line_number) {
+  if (words.empty()) return kExitOk;
+  Command command;
+  if (auto error = parse_command(words, command)) {
+    impl_->message(line_number, error->message);
+    return kExitUsage;
+  }
+  return impl_->execute(command, line_number);
+}
+
+int Runner::run_line(std::string_view line, long long line_number) {
+  std::string error;
+  const auto words = split_words(line, error);
+  if (!words) {
+    impl_->message(line_number, error);
+    return kExitUsage;
+  }
+  return run_words(*words, line_number);
+}
+
+int run_script(AppState& state, std::istream& in, const std::string& name, std::ostream& out,
+               std::ostream& err) {
+  Runner runner(state, name, out, err);
+  std::string line;
+  long long line_number = 0;
+  while (std::getline(in, line)) {
+    ++line_number;
+    const int status = runner.run_line(line, line_number);
+    if (status != kExitOk) return status;
+  }
+  out.flush();
+  return kExitOk;
+}
+
+}  // namespace zrt::script
