@@ -50,7 +50,7 @@ void add_generate_command(CLI::App& app, int& exit_code) {
                   "FIELD=TEXT with FIELD one of length, cycles, ampl, offset, phase, duty, zerocross, damp");
   sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text");
   sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text");
-  sub->add_option("-o,--output", o->out, "Output file (text when it ends in .txt, else native)")->required();
+  sub->add_option("-o,--output", o->out, "Output file, written as a native waveform data file whatever its name")->required();
   sub->callback([&exit_code, o] {
     auto state = std::make_unique<AppState>();
     script::Runner runner(*state, "", std::cout, std::cerr);

@@ -1,4 +1,5 @@
 // `zrt770 run SCRIPT`: a command script in one fresh application state.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -19,8 +20,11 @@ void add_run_command(CLI::App& app, int& exit_code) {
       exit_code = script::run_script(*state, std::cin, "-", std::cout, std::cerr);
       return;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
+    // A folder opens as a stream on some systems and reads as empty.
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(*path, ec)) in.open(*path, std::ios::binary);
+    if (!in.is_open()) {
       print_error(*path + ": cannot read the script");
       exit_code = kExitFailed;
       return;

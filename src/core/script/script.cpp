@@ -97,7 +97,10 @@ struct ParseError {
 std::optional<long long> parse_integer(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::string_view digits = text;
-  if (digits.front() == '+') digits.remove_prefix(1);
+  if (digits.front() == '+') {
+    digits.remove_prefix(1);
+    if (digits.empty() || digits.front() == '-') return std::nullopt;
+  }
   long long value = 0;
   const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ptr != digits.data() + digits.size()) return std::nullopt;
@@ -108,16 +111,31 @@ std::optional<long long> parse_integer(std::string_view text) {
   return value;
 }
 
+// A word of the script as an error message shows it: in single quotes, cut
+// after 40 characters, with control and non-ASCII bytes as '?' so that a
+// binary or huge line cannot flood or upset the terminal.
+std::string quoted(std::string_view word) {
+  constexpr std::size_t kShown = 40;
+  std::string text = "'";
+  for (const char ch : word.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(ch);
+    text += (byte >= 0x20 && byte < 0x7f) ? ch : '?';
+  }
+  if (word.size() > kShown) text += "...";
+  text += '\'';
+  return text;
+}
+
 std::optional<ParseError> parse_wave_arguments(Command& c) {
   const auto shape = shape_from_word(c.args[0]);
-  if (!shape) return ParseError{"unknown shape '" + c.args[0] + "'"};
+  if (!shape) return ParseError{"unknown shape " + quoted(c.args[0])};
   c.shape = *shape;
   for (std::size_t i = 1; i < c.args.size(); ++i) {
     const std::string& arg = c.args[i];
     const std::size_t eq = arg.find('=');
-    if (eq == std::string::npos) return ParseError{"expected FIELD=TEXT, got '" + arg + "'"};
+    if (eq == std::string::npos) return ParseError{"expected FIELD=TEXT, got " + quoted(arg)};
     const auto field = wave_field_from_word(std::string_view(arg).substr(0, eq));
-    if (!field) return ParseError{"unknown field '" + arg.substr(0, eq) + "'"};
+    if (!field) return ParseError{"unknown field " + quoted(std::string_view(arg).substr(0, eq))};
     c.fields.emplace_back(*field, arg.substr(eq + 1));
   }
   return std::nullopt;
@@ -128,9 +146,9 @@ std::optional<ParseError> parse_rectangle(Command& c) {
   int index[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
     const auto value = parse_integer(c.args[static_cast<std::size_t>(k)]);
-    if (!value) return ParseError{"'" + c.args[static_cast<std::size_t>(k)] + "' is no sample index"};
+    if (!value) return ParseError{quoted(c.args[static_cast<std::size_t>(k)]) + " is no sample index"};
     if (*value < 0 || *value > kMaxIndex) {
-      return ParseError{"sample index " + c.args[static_cast<std::size_t>(k)] + " outside 0 ... 131071"};
+      return ParseError{"sample index " + quoted(c.args[static_cast<std::size_t>(k)]) + " outside 0 ... 131071"};
     }
     index[k] = static_cast<int>(*value);
   }
@@ -139,13 +157,13 @@ std::optional<ParseError> parse_rectangle(Command& c) {
   if (c.args.size() >= 4) {
     const auto top = parse_integer(c.args[2]);
     const auto bottom = parse_integer(c.args[3]);
-    if (!top) return ParseError{"'" + c.args[2] + "' is no sample code"};
-    if (!bottom) return ParseError{"'" + c.args[3] + "' is no sample code"};
+    if (!top) return ParseError{quoted(c.args[2]) + " is no sample code"};
+    if (!bottom) return ParseError{quoted(c.args[3]) + " is no sample code"};
     c.top = std::max(*top, *bottom);
     c.bottom = std::min(*top, *bottom);
   }
   if (c.args.size() == 5) {
-    if (c.args[4] != "down") return ParseError{"expected 'down', got '" + c.args[4] + "'"};
+    if (c.args[4] != "down") return ParseError{"expected 'down', got " + quoted(c.args[4])};
     c.down = true;
   }
   return std::nullopt;
@@ -154,7 +172,7 @@ std::optional<ParseError> parse_rectangle(Command& c) {
 // Parses the words of one non-empty line into a command.
 std::optional<ParseError> parse_command(const std::vector<std::string>& words, Command& c) {
   c.info = find_verb(words[0]);
-  if (!c.info) return ParseError{"unknown command '" + words[0] + "'"};
+  if (!c.info) return ParseError{"unknown command " + quoted(words[0])};
   c.args.assign(words.begin() + 1, words.end());
   const int count = static_cast<int>(c.args.size());
   if (count < c.info->min_args) return ParseError{std::string(c.info->word) + ": argument missing"};
@@ -365,7 +383,9 @@ struct Runner::Impl {
       case Verb::Mark:
         if (open) {
           set_rectangle(c);
+          // A completed drag leaves the zoom window idle and the mouse free.
           state.editor.edit_state = 0;
+          state.editor.clip_toggle = 0;
           if (c.info->verb == Verb::Select) execute_pending_math(state, host);
         }
         return kExitOk;
@@ -382,9 +402,10 @@ struct Runner::Impl {
   }
 
   int dump(const std::string& path, long long line_number) {
-    if (!state.document_open) return kExitOk;
+    // Without a document there are no codes: the file is written empty.
+    const std::string text = state.document_open ? dump_text(state.doc) : std::string();
     std::string error;
-    if (write_file_atomically(path, dump_text(state.doc), &error)) return kExitOk;
+    if (write_file_atomically(path, text, &error)) return kExitOk;
     message(line_number, "cannot write " + path + (error.empty() ? "" : ": " + error));
     return kExitFailed;
   }
@@ -426,6 +447,10 @@ int run_script(AppState& state, std::istream& in, const std::string& name, std::
     if (status != kExitOk) return status;
   }
   out.flush();
+  if (in.bad()) {
+    err << "zrt770: " << name << ": cannot read the script\n";
+    return kExitFailed;
+  }
   return kExitOk;
 }
 
