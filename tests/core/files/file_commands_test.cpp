@@ -1,0 +1,371 @@
+#include "files/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "document/document.h"
+#include "files/native_file.h"
+#include "files/text_file.h"
+#include "files_test_support.h"
+
+namespace zrt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+// Answers every question from queues and records what it was asked.
+struct FakeHost : FileHost {
+  std::deque<CloseAnswer> close_answers;
+  bool save_answer = true;
+  bool scale_answer = true;
+  std::optional<std::string> path;  // every file dialog's answer
+  std::vector<std::string> log;     // questions, dialogs and events in order
+  std::vector<std::string> dialog_presets;
+  std::vector<std::string> write_failures;
+  std::vector<std::string> mismatches;
+  std::vector<std::string> read_failures;
+  AppState* state = nullptr;
+  // What the document looked like when the host heard of its creation.
+  std::string created_name;
+  int created_last = 0;
+
+  CloseAnswer ask_close_question(const std::string& name) override {
+    log.push_back("close? " + name);
+    CloseAnswer a = close_answers.empty() ? CloseAnswer::No : close_answers.front();
+    if (!close_answers.empty()) close_answers.pop_front();
+    return a;
+  }
+  bool ask_save_question(const std::string& name) override {
+    log.push_back("save? " + name);
+    return save_answer;
+  }
+  bool run_scale_dialog(AppState&) override {
+    log.push_back("scale");
+    return scale_answer;
+  }
+  std::optional<std::string> dialog(const char* what) {
+    log.push_back(what);
+    dialog_presets.push_back(state->name_buffer);
+    return path;
+  }
+  std::optional<std::string> choose_open_path() override { return dialog("open"); }
+  std::optional<std::string> choose_save_as_path() override { return dialog("save as"); }
+  std::optional<std::string> choose_import_path() override { return dialog("import"); }
+  std::optional<std::string> choose_export_path() override { return dialog("export"); }
+  void document_created() override {
+    log.push_back("created");
+    created_name = state->document_name;
+    created_last = state->doc.last_index;
+  }
+  void document_closed() override {
+    log.push_back("closed");
+    EXPECT_TRUE(state->document_open);
+  }
+  void report_write_failure(const std::string& p, const std::string& reason) override {
+    write_failures.push_back(p);
+    EXPECT_FALSE(reason.empty());
+  }
+  void report_open_mismatch(const std::string& p) override { mismatches.push_back(p); }
+  void report_read_failure(const std::string& p, const std::string&) override { read_failures.push_back(p); }
+};
+
+class FileCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { host.state = state.get(); }
+  // A New document holding `codes`, edited (saved 0).
+  void new_document_with(std::initializer_list<int> codes) {
+    file_new(*state, host);
+    ASSERT_TRUE(state->document_open);
+    for (int c : codes) state->doc.samples[++state->doc.last_index] = static_cast<SampleCode>(c);
+    state->doc.saved = 0;
+    host.log.clear();
+  }
+  std::unique_ptr<AppState> state = std::make_unique<AppState>();
+  FakeHost host;
+  TempFolder folder;
+};
+
+TEST_F(FileCommands, NewNamesTheDocumentsByTheCounter) {
+  for (const char* name : {"TEST_SIGNAL0.dat", "TEST_SIGNAL1.dat", "TEST_SIGNAL2.dat", "TEST_SIGNAL3.dat"}) {
+    state->doc.samples[0] = 9;  // left from the previous document
+    file_new(*state, host);
+    EXPECT_EQ(state->document_name, name);
+    EXPECT_EQ(host.created_name, name);
+    EXPECT_EQ(host.created_last, -1);  // reset before the window was made
+    EXPECT_EQ(state->doc.samples[0], 0);
+    EXPECT_EQ(state->doc.saved, 1);
+  }
+  EXPECT_EQ(state->document_counter, 4);
+  EXPECT_EQ(new_document_name(9), "TEST_SIGNAL9.dat");
+  EXPECT_EQ(new_document_name(10), "TEST_SIGNAL:.dat");
+  EXPECT_EQ(new_document_name(300), "TEST_SIGNAL300.dat");
+}
+
+TEST_F(FileCommands, NewTakesTheScaleDialogsDefaults) {
+  state->default_sampling_frequency = 1000;
+  state->default_amplitude_range = 1.5f;
+  host.scale_answer = false;
+  file_new(*state, host);
+  EXPECT_FALSE(state->document_open);
+  EXPECT_EQ(state->document_counter, 0);
+  host.scale_answer = true;
+  file_new(*state, host);
+  EXPECT_EQ(state->doc.sampling_frequency, 1000);
+  EXPECT_EQ(state->doc.amplitude_range, 1.5f);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"scale", "scale", "created"}));
+}
+
+TEST_F(FileCommands, TheCloseQuestionIsAskedOnlyForAnEditedDocumentOfTwoOrMoreSamples) {
+  struct Case {
+    std::initializer_list<int> codes;
+    int saved;
+    bool asked;
+  };
+  const Case cases[] = {{{1, 2}, 0, true}, {{1, 2}, 1, false}, {{1}, 0, false}, {{}, 0, false}};
+  for (const auto& c : cases) {
+    new_document_with(c.codes);
+    state->doc.saved = c.saved;
+    EXPECT_TRUE(close_active_document(*state, host));
+    EXPECT_FALSE(state->document_open);
+    EXPECT_EQ(host.log.size() == 2, c.asked);  // "close? ..." then "closed"
+    EXPECT_EQ(host.log.back(), "closed");
+    if (!c.asked) {
+      EXPECT_EQ(state->doc.saved, 1);
+    }
+  }
+}
+
+TEST_F(FileCommands, CancelInTheCloseQuestionKeepsTheDocument) {
+  host.path = folder.file("other.dat");
+  ASSERT_TRUE(write_native_file(*host.path, *test::document_with({5, 6})));
+  using Command = void (*)(AppState&, FileHost&);
+  const Command commands[] = {file_new, file_open, data_import,
+                              [](AppState& s, FileHost& h) { close_active_document(s, h); }};
+  for (Command command : commands) {
+    new_document_with({1, 2, 3});
+    const int counter = state->document_counter;
+    host.close_answers = {CloseAnswer::Cancel};
+    command(*state, host);
+    EXPECT_TRUE(state->document_open);
+    EXPECT_EQ(state->document_name, new_document_name(counter - 1));
+    EXPECT_EQ(state->doc.last_index, 2);
+    EXPECT_EQ(state->doc.saved, 0);
+    EXPECT_EQ(state->document_counter, counter);
+    EXPECT_EQ(host.log.size(), 1u);  // only the question
+    state->doc.saved = 1;
+    ASSERT_TRUE(close_active_document(*state, host));
+  }
+}
+
+TEST_F(FileCommands, YesInTheCloseQuestionRunsSaveAs) {
+  new_document_with({1, 2, 3});
+  host.close_answers = {CloseAnswer::Yes};
+  host.path = folder.file("kept.dat");
+  ASSERT_TRUE(close_active_document(*state, host));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"close? TEST_SIGNAL0.dat", "save as", "closed"}));
+  auto doc = test::fresh_document();
+  ASSERT_TRUE(read_native_file(folder.file("kept.dat"), *doc));
+  EXPECT_EQ(doc->last_index, 2);
+
+  // A cancelled Save As dialog still lets the document go.
+  new_document_with({1, 2, 3});
+  host.close_answers = {CloseAnswer::Yes};
+  host.path.reset();
+  EXPECT_TRUE(close_active_document(*state, host));
+  EXPECT_FALSE(state->document_open);
+}
+
+TEST_F(FileCommands, AFailedWriteAfterYesKeepsTheDocumentOpen) {
+  fs::create_directory(folder.path() / "taken");
+  folder.write("taken/inside", "kept");
+  new_document_with({1, 2, 3});
+  host.close_answers = {CloseAnswer::Yes};
+  host.path = folder.file("taken");
+  EXPECT_FALSE(close_active_document(*state, host));
+  EXPECT_TRUE(state->document_open);
+  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_EQ(state->doc.last_index, 2);
+  EXPECT_EQ(host.write_failures, (std::vector<std::string>{folder.file("taken")}));
+  EXPECT_EQ(TempFolder::read(folder.file("taken/inside")), "kept");
+}
+
+TEST_F(FileCommands, SaveAnsweredNoWritesNothing) {
+  new_document_with({1, 2});
+  state->document_name = folder.file("wave.dat");
+  host.save_answer = false;
+  file_save(*state, host);
+  EXPECT_FALSE(fs::exists(folder.file("wave.dat")));
+  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"save? " + folder.file("wave.dat")}));
+}
+
+TEST_F(FileCommands, SaveWritesTheFormatOfTheName) {
+  struct Case {
+    const char* name;
+    bool text;
+  };
+  const Case cases[] = {{"a.dat", false}, {"b.txt", true}, {"c.TXT", true}, {"d.TxT", true},
+                        {"e.txt.dat", false}, {"ftxt", false}};
+  for (const auto& c : cases) {
+    new_document_with({2047, 0, -1024});
+    state->document_name = folder.file(c.name);
+    file_save(*state, host);
+    EXPECT_EQ(state->doc.saved, 1) << c.name;
+    EXPECT_EQ(state->name_buffer, folder.file(c.name));
+    const std::string bytes = TempFolder::read(folder.file(c.name));
+    EXPECT_EQ(bytes, c.text ? text_file_bytes(state->doc) : native_file_bytes(state->doc)) << c.name;
+    EXPECT_EQ(bytes.rfind("SAMPLING", 0) == 0, c.text) << c.name;
+  }
+}
+
+TEST_F(FileCommands, AFailingSaveKeepsTheSavedFlagAndReports) {
+  fs::create_directory(folder.path() / "taken");
+  folder.write("taken/inside", "kept");
+  for (const char* name : {"taken", "missing/w.txt"}) {
+    new_document_with({1, 2});
+    state->document_name = folder.file(name);
+    file_save(*state, host);
+    EXPECT_EQ(state->doc.saved, 0) << name;
+    EXPECT_EQ(host.write_failures.back(), folder.file(name));
+  }
+  EXPECT_EQ(TempFolder::read(folder.file("taken/inside")), "kept");
+  EXPECT_EQ(folder.entries(), 1u);  // no temporary left behind
+}
+
+TEST_F(FileCommands, SaveAsWritesNativeWhateverTheName) {
+  new_document_with({5, 6, 7});
+  host.path = folder.file("as.txt");
+  file_save_as(*state, host);
+  EXPECT_EQ(host.dialog_presets, (std::vector<std::string>{"TEST_SIGNAL0.dat"}));
+  EXPECT_EQ(state->document_name, folder.file("as.txt"));
+  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_EQ(TempFolder::read(folder.file("as.txt")), native_file_bytes(state->doc));
+  // A later Save of that document writes text.
+  state->doc.saved = 0;
+  file_save(*state, host);
+  EXPECT_EQ(TempFolder::read(folder.file("as.txt")), text_file_bytes(state->doc));
+
+  host.path.reset();  // Cancel: nothing changes
+  state->doc.saved = 0;
+  file_save_as(*state, host);
+  EXPECT_EQ(state->document_name, folder.file("as.txt"));
+  EXPECT_EQ(state->doc.saved, 0);
+}
+
+TEST_F(FileCommands, OpenReadsTheFileAndCountsTheDocument) {
+  ASSERT_TRUE(write_native_file(folder.file("in.dat"), *test::document_with({3, -4, 5}, 1234, 2.5f)));
+  host.path = folder.file("in.dat");
+  file_open(*state, host);
+  ASSERT_TRUE(state->document_open);
+  EXPECT_EQ(state->document_name, folder.file("in.dat"));
+  EXPECT_EQ(state->doc.last_index, 2);
+  EXPECT_EQ(state->doc.samples[1], -4);
+  EXPECT_EQ(state->doc.sampling_frequency, 1234);
+  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_EQ(state->document_counter, 1);
+  EXPECT_TRUE(host.mismatches.empty());
+}
+
+TEST_F(FileCommands, OpenOfAForeignOrMissingFileGivesAnEmptyDocumentAndKeepsTheCounter) {
+  folder.write("foreign.dat", "not a waveform at all");
+  struct Case {
+    std::string path;
+    bool foreign;
+  };
+  const Case cases[] = {{folder.file("foreign.dat"), true}, {folder.file("missing.dat"), false}};
+  for (const auto& c : cases) {
+    host.mismatches.clear();
+    host.read_failures.clear();
+    host.path = c.path;
+    file_open(*state, host);
+    ASSERT_TRUE(state->document_open);
+    EXPECT_EQ(state->document_name, c.path);
+    EXPECT_EQ(state->doc.last_index, -1);
+    EXPECT_EQ(state->doc.saved, 1);
+    EXPECT_EQ(state->doc.sampling_frequency, 9999000);
+    EXPECT_EQ(host.mismatches, c.foreign ? std::vector<std::string>{c.path} : std::vector<std::string>{});
+    EXPECT_EQ(host.read_failures, c.foreign ? std::vector<std::string>{} : std::vector<std::string>{c.path});
+  }
+  EXPECT_EQ(state->document_counter, 0);
+  EXPECT_FALSE(fs::exists(folder.file("missing.dat")));
+  file_new(*state, host);
+  EXPECT_EQ(state->document_name, "TEST_SIGNAL0.dat");
+}
+
+TEST_F(FileCommands, DataImportClosesAnUnchangedDocumentWithoutAQuestion) {
+  auto doc = test::document_with({2047, 0, -1024}, 9999000, 15.0f);
+  ASSERT_TRUE(write_text_file(folder.file("in.txt"), *doc));
+  file_new(*state, host);
+  state->doc.last_index = 5;  // a longer waveform, but unchanged
+  host.log.clear();
+  host.path = folder.file("in.txt");
+  data_import(*state, host);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"closed", "import", "created"}));
+  EXPECT_EQ(state->document_name, folder.file("in.txt"));
+  EXPECT_EQ(state->doc.last_index, 2);
+  EXPECT_EQ(state->doc.samples[2], -1023);
+  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_EQ(state->document_counter, 2);
+
+  // An unreadable file still counts and gives 0 Hz and 0 V.
+  host.path = folder.file("none.txt");
+  data_import(*state, host);
+  EXPECT_EQ(state->doc.last_index, -1);
+  EXPECT_EQ(state->doc.sampling_frequency, 0);
+  EXPECT_EQ(state->document_counter, 3);
+  EXPECT_EQ(host.read_failures, (std::vector<std::string>{folder.file("none.txt")}));
+}
+
+TEST_F(FileCommands, DataExportProposesTheNameUpToItsFirstPointAndRenames) {
+  struct Case {
+    std::string name;
+    std::string proposed;
+  };
+  const Case cases[] = {{folder.file("wave.dat"), folder.file("wave")},
+                        {folder.path().string() + "/my.dir/wave.dat", folder.path().string() + "/my"},
+                        {"plain", "plain"}};
+  for (const auto& c : cases) {
+    new_document_with({2047, 0, -1024});
+    state->document_name = c.name;
+    host.path = folder.file("out.txt");
+    host.dialog_presets.clear();
+    data_export(*state, host);
+    EXPECT_EQ(host.dialog_presets, (std::vector<std::string>{c.proposed}));
+    EXPECT_EQ(state->document_name, folder.file("out.txt"));
+    EXPECT_EQ(state->doc.saved, 0);  // unchanged by the export
+    EXPECT_EQ(TempFolder::read(folder.file("out.txt")),
+              "SAMPLING  = 9.999MHz,AMPLITUDE =  15.0 V,\r\n 15.00 V 0.000mV-7.503 V");
+    ASSERT_TRUE(close_active_document(*state, host));
+  }
+  // Cancel leaves the name and writes nothing.
+  new_document_with({1, 2});
+  host.path.reset();
+  data_export(*state, host);
+  EXPECT_EQ(state->document_name, "TEST_SIGNAL3.dat");
+}
+
+TEST_F(FileCommands, CommandsWithoutADocumentDoNothing) {
+  host.path = folder.file("x.dat");
+  file_save(*state, host);
+  file_save_as(*state, host);
+  data_export(*state, host);
+  EXPECT_TRUE(close_active_document(*state, host));
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(folder.entries(), 0u);
+}
+
+TEST_F(FileCommands, TheNameBufferIsBounded) {
+  const std::string long_path = folder.path().string() + "/" + std::string(300, 'n') + ".dat";
+  host.path = long_path;
+  file_open(*state, host);
+  EXPECT_EQ(state->document_name, long_path);
+  EXPECT_EQ(state->name_buffer, long_path.substr(0, kNameBufferLength));
+}
+
+}  // namespace
+}  // namespace zrt
