@@ -22,7 +22,7 @@ void choose_file(const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     if (!dialog) return;
     dialog->selectFile(path);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides accept()
   });
 }
 
