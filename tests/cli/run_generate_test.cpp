@@ -1,0 +1,166 @@
+// `zrt770 run` and `zrt770 generate`, run as the real program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string quoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class RunGenerate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device device;
+    dir_ = fs::temp_directory_path() / ("zrt_cli_run_test_" + std::to_string(device()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs the tool in the test's folder, with `stdin_text` on standard input.
+  ToolRun run(const std::vector<std::string>& args, const std::string& stdin_text = "") const {
+    write_file(file("stdin"), stdin_text);
+    std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(ZRT770_BIN);
+    for (const auto& a : args) command += " " + quoted(a);
+    command += " <" + quoted(file("stdin")) + " >" + quoted(file("stdout")) + " 2>" + quoted(file("stderr"));
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(file("stdout")), read_file(file("stderr"))};
+  }
+
+  static void expect_one_error_line(const ToolRun& r, const std::string& start) {
+    EXPECT_EQ(r.err.rfind("zrt770: " + start, 0), 0u) << r.err;
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+
+  fs::path dir_;
+};
+
+const std::string kData = ZRT_TEST_DATA;
+
+TEST_F(RunGenerate, RunsTheFixtureScriptFromAFileAndFromStandardInput) {
+  const std::string script = kData + "/script_every_command.zrt";
+  const ToolRun from_file = run({"run", script});
+  ASSERT_EQ(from_file.status, 0) << from_file.err;
+  EXPECT_TRUE(from_file.err.empty()) << from_file.err;
+  const std::string dumped = read_file(file("every.codes"));
+
+  const ToolRun from_stdin = run({"run", "-"}, read_file(script));
+  ASSERT_EQ(from_stdin.status, 0) << from_stdin.err;
+  EXPECT_EQ(from_stdin.out, from_file.out);
+  EXPECT_EQ(read_file(file("every.codes")), dumped);  // same state, same bytes: noise included
+
+  // Cut 10 of 300, Paste them at one sample, Delete one: 299 samples; the
+  // text file read back by import, then closed.
+  EXPECT_EQ(from_file.out,
+            "open=0 start=0 end=0 top=0 bottom=0 down=0 fresh=0 pending=0 clipboard=0 standard=10000 undo=0\n"
+            "open=1 name=every.txt saved=1 last=298 sampling=100000 amplitude=5 start=1 end=1 top=2047 "
+            "bottom=-2047 down=0 fresh=0 pending=0 clipboard=10 standard=60 undo=1\n"
+            "open=0 start=1 end=1 top=2047 bottom=-2047 down=0 fresh=0 pending=0 clipboard=10 standard=60 undo=1\n");
+  EXPECT_EQ(std::count(dumped.begin(), dumped.end(), '\n'), 299);
+  EXPECT_EQ(read_file(file("every.dat")).rfind("ZRT770 ARBITRARY : SAMPLING  = 100.0KHz,", 0), 0u);
+  EXPECT_EQ(read_file(file("every.txt")).rfind("SAMPLING  = 100.0KHz,AMPLITUDE =  5.00 V,\r\n", 0), 0u);
+}
+
+TEST_F(RunGenerate, ExitStatusesAndErrorLines) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* error_start;  // after "zrt770: "; empty: no error output
+  };
+  const Case cases[] = {
+      {"new\nstatus\n", 0, ""},
+      {"new\n\n# comment\nfrobnicate\nstatus\n", 2, "-:4: "},
+      {"new\nselect 0 131072\n", 2, "-:2: "},
+      {"new\nsave-as no/such/folder/x.dat\n", 1, "-:2: "},
+      {"open missing.dat\n", 1, "-:1: "},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run({"run", "-"}, c.script);
+    EXPECT_EQ(r.status, c.status) << c.script;
+    if (*c.error_start == '\0') {
+      EXPECT_TRUE(r.err.empty()) << r.err;
+    } else {
+      expect_one_error_line(r, c.error_start);
+    }
+  }
+  const ToolRun missing = run({"run", file("absent.zrt")});
+  EXPECT_EQ(missing.status, 1);
+  expect_one_error_line(missing, file("absent.zrt"));
+  const ToolRun no_argument = run({"run"});
+  EXPECT_EQ(no_argument.status, 2);
+  expect_one_error_line(no_argument, "");
+}
+
+TEST_F(RunGenerate, GenerateEqualsItsScript) {
+  const ToolRun generated = run({"generate", "triangle", "length=500", "cycles=3", "ampl=5 V", "--sampling", "50000",
+                                 "-o", "gen.dat"});
+  ASSERT_EQ(generated.status, 0) << generated.err;
+  EXPECT_TRUE(generated.out.empty());
+  const ToolRun scripted = run({"run", "-"},
+                               "scale 50000 15.0\nnew\ninsert triangle length=500 cycles=3 \"ampl=5 V\"\n"
+                               "select-all\nsave-as script.dat\n");
+  ASSERT_EQ(scripted.status, 0) << scripted.err;
+  const std::string bytes = read_file(file("gen.dat"));
+  EXPECT_EQ(bytes, read_file(file("script.dat")));
+  // 19 + 2 fields of 24 bytes ... then 500 fields of four characters.
+  EXPECT_EQ(bytes.rfind("ZRT770 ARBITRARY : SAMPLING  = 50.00KHz,AMPLITUDE =  15.0 V,", 0), 0u) << bytes.substr(0, 80);
+
+  // Noise starts at the start-up state each time.
+  ASSERT_EQ(run({"generate", "noise", "length=64", "-o", "n1.dat"}).status, 0);
+  ASSERT_EQ(run({"generate", "noise", "length=64", "-o", "n2.dat"}).status, 0);
+  EXPECT_EQ(read_file(file("n1.dat")), read_file(file("n2.dat")));
+}
+
+TEST_F(RunGenerate, GenerateErrors) {
+  write_file(file("old.dat"), "previous");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"generate", "circle", "-o", "x.dat"}, 2},
+      {{"generate", "sine", "speed=3", "-o", "x.dat"}, 2},
+      {{"generate", "sine"}, 2},
+      {{"generate", "sine", "-o", "no/such/folder/x.dat"}, 1},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[1];
+    expect_one_error_line(r, "");
+  }
+  EXPECT_FALSE(fs::exists(file("x.dat")));
+  EXPECT_EQ(read_file(file("old.dat")), "previous");
+}
+
+}  // namespace
