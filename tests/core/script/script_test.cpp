@@ -274,6 +274,7 @@ TEST_F(Script, LinesThatCannotBeParsedStopWithStatusTwo) {
       "select 0 131072",
       "select -1 5",
       "mark x 5",
+      "select +-5 6",
       "select 1 2 3",
       "select 1 2 3 4 up",
       "select 1 2 3 4 down more",
@@ -316,18 +317,51 @@ TEST_F(Script, ResizeAndWave) {
 }
 
 TEST_F(Script, DumpWritesOneCodeALine) {
-  open_with({-2047, 0, 5, 2047});
   const std::string dumped = path("codes.txt");
+  // No document: no codes, but the file is there (and empty).
+  ASSERT_EQ(run("dump " + dumped + "\n").status, kExitOk);
+  ASSERT_TRUE(fs::exists(dumped));
+  EXPECT_EQ(read_file(dumped), "");
+  open_with({-2047, 0, 5, 2047});
   ASSERT_EQ(run("dump " + dumped + "\n").status, kExitOk);
   EXPECT_EQ(read_file(dumped), "-2047\n0\n5\n2047\n");
   EXPECT_EQ(state_->doc.saved, 1);
+}
+
+TEST_F(Script, ReadmeExample) {
+  const std::string out = path("out.dat");
+  const auto r = run("new\ninsert ramp length=1000 cycles=2\nselect-all\nselect 10 20 500 -200\nclipping\n"
+                     "select 0 99\ncopy\nselect 500 500\npaste\nsave-as " + out + "\nstatus\n");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_EQ(r.out, "open=1 name=" + out +
+                       " saved=1 last=1098 sampling=9999000 amplitude=15 start=500 end=500 top=2047 bottom=-2047 "
+                       "down=0 fresh=0 pending=0 clipboard=99 standard=1000 undo=1\n");
+  // The 99 copied samples (0 ... 98) sit at 500 ... 598; the old 500 ... 999 follow.
+  for (int k = 0; k < 99; ++k) EXPECT_EQ(state_->doc.samples[500 + k], state_->standard[k]) << k;
+  for (int k = 500; k < 1000; ++k) EXPECT_EQ(state_->doc.samples[k + 99], state_->standard[k]) << k;
+  auto reread = std::make_unique<AppState>();
+  reset_document(*reread);
+  ASSERT_TRUE(read_native_file(out, reread->doc));
+  EXPECT_EQ(reread->doc.last_index, 1098);
+  EXPECT_EQ(reread->doc.samples, state_->doc.samples);
 }
 
 TEST_F(Script, HugeLinesAndManyLinesDoNotBreakIt) {
   const std::string long_word(1 << 20, 'x');
   auto r = run("new\n" + long_word + "\n");
   EXPECT_EQ(r.status, kExitUsage);
-  EXPECT_LT(r.err.size(), 2 * long_word.size());
+  EXPECT_LT(r.err.size(), 100u) << "the echoed word is cut";
+  // A control byte in an echoed word is not passed to the terminal.
+  r = run("insert \x1b[2Jsine\n");
+  EXPECT_EQ(r.status, kExitUsage);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  // A megabyte of digits in a field and as a sample index.
+  r = run("new\ninsert sine length=" + std::string(1 << 20, '9') + "\nselect-all\nstatus\n");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_NE(r.out.find(" standard=131072 "), std::string::npos) << r.out;
+  r = run("select " + std::string(1 << 20, '7') + " 0\n");
+  EXPECT_EQ(r.status, kExitUsage);
 
   std::string many;
   many.reserve(6'000'000);
