@@ -43,20 +43,37 @@ inline constexpr std::size_t kNameBufferLength = 259;
 /// so that a name never holds a control or non-ASCII byte.
 std::string new_document_name(int document_counter);
 
-/// The close question; true when the close is allowed.
+/// The close question; true when the close is allowed. Not asked (and
+/// saved := 1) for a saved document or one of at most one sample; Cancel
+/// refuses with saved := 0; Yes runs Save As first.
 bool close_question(AppState& state, FileHost& host);
 /// Close the active document (the whole of Close); true when none is left.
 /// A Yes whose Save As fails to write refuses the close (the document and
 /// its changes stay).
 bool close_active_document(AppState& state, FileHost& host);
 
+/// New: closes the active document, runs SELECT SCALE, then creates the
+/// document named by the counter (reset, then host.document_created()) and
+/// raises the counter. Stops without change on a refused close or Cancel.
 void file_new(AppState& state, FileHost& host);
+/// Open: closes the active document, asks for a path, then open_path().
 void file_open(AppState& state, FileHost& host);
-/// Open of a known path (the dialog already answered).
+/// Open of a known path (the dialog already answered): the document is
+/// created titled with the path and read; a file that cannot be read or is
+/// no native file leaves it empty (saved 1) and the counter unchanged.
 void open_path(AppState& state, FileHost& host, const std::string& path);
+/// Save: asks Yes/No, then writes the document under its own name, as text
+/// when it ends in ".txt" in any case, else native. saved := 1 only when
+/// the file was written.
 void file_save(AppState& state, FileHost& host);
+/// Save As: asks for a path, renames the document to it and writes the
+/// native format whatever the extension.
 void file_save_as(AppState& state, FileHost& host);
+/// Data Import: closes the active document, asks for a path, import_path().
 void data_import(AppState& state, FileHost& host);
+/// Data Export: proposes the name up to its first '.', asks for a path and
+/// writes the text format there; the document takes that name, its saved
+/// flag stays.
 void data_export(AppState& state, FileHost& host);
 /// Data Import of a known path (the dialog already answered).
 void import_path(AppState& state, FileHost& host, const std::string& path);
