@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "synthesis/generators.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,6 +119,9 @@ TEST_F(RunGenerate, ExitStatusesAndErrorLines) {
   const ToolRun missing = run({"run", file("absent.zrt")});
   EXPECT_EQ(missing.status, 1);
   expect_one_error_line(missing, file("absent.zrt"));
+  const ToolRun folder = run({"run", dir_.string()});  // opens as a stream, reads nothing
+  EXPECT_EQ(folder.status, 1);
+  expect_one_error_line(folder, dir_.string());
   const ToolRun no_argument = run({"run"});
   EXPECT_EQ(no_argument.status, 2);
   expect_one_error_line(no_argument, "");
@@ -136,10 +141,33 @@ TEST_F(RunGenerate, GenerateEqualsItsScript) {
   // 19 + 2 fields of 24 bytes ... then 500 fields of four characters.
   EXPECT_EQ(bytes.rfind("ZRT770 ARBITRARY : SAMPLING  = 50.00KHz,AMPLITUDE =  15.0 V,", 0), 0u) << bytes.substr(0, 80);
 
+  // The amplitude range alone: the sampling frequency keeps its start-up text.
+  ASSERT_EQ(run({"generate", "dc", "length=8", "--amplitude-range", "1.5", "-o", "dc.dat"}).status, 0);
+  EXPECT_EQ(read_file(file("dc.dat")).rfind("ZRT770 ARBITRARY : SAMPLING  = 9.999MHz,AMPLITUDE =  1.50 V,", 0), 0u);
+
   // Noise starts at the start-up state each time.
   ASSERT_EQ(run({"generate", "noise", "length=64", "-o", "n1.dat"}).status, 0);
   ASSERT_EQ(run({"generate", "noise", "length=64", "-o", "n2.dat"}).status, 0);
   EXPECT_EQ(read_file(file("n1.dat")), read_file(file("n2.dat")));
+}
+
+TEST_F(RunGenerate, GenerateSineIsTheFullScaleStartUpSine) {
+  const ToolRun r = run({"generate", "sine", "-o", "s.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  const std::string bytes = read_file(file("s.dat"));
+  const std::string header = "ZRT770 ARBITRARY : SAMPLING  = 9.999MHz,AMPLITUDE =  15.0 V,";
+  ASSERT_EQ(bytes.size(), header.size() + 4 * 10000);
+  EXPECT_EQ(bytes.substr(0, header.size()), header);
+  // The start-up dialog: one cycle, amplitude 15.0 of 15 V, offset and phase 0.
+  std::vector<zrt::SampleCode> expected(10000);
+  std::uint32_t noise = 1;
+  zrt::generate_shape(zrt::Sine, expected, zrt::GeneratorArgs{}, noise);
+  for (const std::size_t i : {0u, 1u, 1250u, 2500u, 5000u, 7500u, 9999u}) {
+    EXPECT_EQ(std::stoi(bytes.substr(header.size() + 4 * i, 4)) - 2047, expected[i]) << i;
+  }
+  EXPECT_EQ(bytes.substr(header.size() + 4 * 2500, 4), "4094");  // +full scale at a quarter cycle
+  EXPECT_EQ(bytes.substr(header.size() + 4 * 7500, 4), "   0");  // -full scale at three quarters
 }
 
 TEST_F(RunGenerate, GenerateErrors) {
