@@ -9,28 +9,38 @@
 #include "script/script.h"
 
 namespace zrt::cli {
+namespace {
+
+// `status` lines that could not be written (a full disk, a closed pipe) make
+// the run a failure rather than a silent success.
+int check_standard_output(int exit_code) {
+  std::cout.flush();
+  if (std::cout) return exit_code;
+  print_error("standard output: cannot write");
+  return exit_code == kExitOk ? kExitFailed : exit_code;
+}
+
+int run_script_file(const std::string& path) {
+  auto state = std::make_unique<AppState>();
+  if (path == "-") return script::run_script(*state, std::cin, "-", std::cout, std::cerr);
+  // A folder opens as a stream on some systems and reads as empty.
+  std::error_code ec;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    print_error(path + ": cannot read the script");
+    return kExitFailed;
+  }
+  return script::run_script(*state, in, path, std::cout, std::cerr);
+}
+
+}  // namespace
 
 void add_run_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("run", "Run the command script SCRIPT (a path, or - for standard input)");
   auto path = std::make_shared<std::string>();
   sub->add_option("SCRIPT", *path, "Script file, or - for standard input")->required();
-  sub->callback([&exit_code, path] {
-    auto state = std::make_unique<AppState>();
-    if (*path == "-") {
-      exit_code = script::run_script(*state, std::cin, "-", std::cout, std::cerr);
-      return;
-    }
-    // A folder opens as a stream on some systems and reads as empty.
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(*path, ec)) in.open(*path, std::ios::binary);
-    if (!in.is_open()) {
-      print_error(*path + ": cannot read the script");
-      exit_code = kExitFailed;
-      return;
-    }
-    exit_code = script::run_script(*state, in, *path, std::cout, std::cerr);
-  });
+  sub->callback([&exit_code, path] { exit_code = check_standard_output(run_script_file(*path)); });
 }
 
 }  // namespace zrt::cli

@@ -122,6 +122,15 @@ TEST_F(RunGenerate, ExitStatusesAndErrorLines) {
   const ToolRun folder = run({"run", dir_.string()});  // opens as a stream, reads nothing
   EXPECT_EQ(folder.status, 1);
   expect_one_error_line(folder, dir_.string());
+  // status lines that cannot be written are a failure, not a success.
+  if (fs::exists("/dev/full")) {
+    write_file(file("status.zrt"), "status\n");
+    const std::string command = quoted(ZRT770_BIN) + " run " + quoted(file("status.zrt")) + " >/dev/full 2>" +
+                                quoted(file("stderr"));
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    expect_one_error_line({1, "", read_file(file("stderr"))}, "standard output");
+  }
   const ToolRun no_argument = run({"run"});
   EXPECT_EQ(no_argument.status, 2);
   expect_one_error_line(no_argument, "");
