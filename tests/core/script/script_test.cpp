@@ -188,6 +188,37 @@ TEST_F(Script, PendingOperationSurvivesNewAndIsIgnoredWithoutADocument) {
   EXPECT_NE(reopened.find("pending=45 "), std::string::npos) << reopened;
 }
 
+TEST_F(Script, DocumentCommandsDoNothingWithoutADocument) {
+  const std::string start_up =
+      "open=0 start=0 end=0 top=0 bottom=0 down=0 fresh=0 pending=0 clipboard=0 standard=10000 undo=0\n";
+  const std::string lines[] = {"undo", "copy", "cut", "paste", "delete", "clipping", "add-form sine length=50",
+                               "insert sine length=50", "resize 50 50", "select 0 5", "mark 0 5 1 2 down",
+                               "select-all", "save", "export " + path("x.txt"), "close"};
+  for (const auto& line : lines) {
+    state_ = std::make_unique<AppState>();
+    const auto r = run(line + "\nstatus\n");
+    EXPECT_EQ(r.status, kExitOk) << line << ": " << r.err;
+    EXPECT_EQ(r.out, start_up) << line;
+  }
+  EXPECT_FALSE(fs::exists(path("x.txt")));
+  // The dialog alone needs no document.
+  state_ = std::make_unique<AppState>();
+  EXPECT_NE(run("wave sine length=50\nstatus\n").out.find(" standard=50 "), std::string::npos);
+}
+
+TEST_F(Script, FormOperationsUseTheDialogJustConfirmed) {
+  open_with({0, 0, 0, 0, 0, 0});
+  // A DC of offset 50 % is code 1023 or 1024; it is added to start <= i < end only.
+  auto r = run("add-form dc length=8 offset=50%\nstatus\nselect 1 4\n");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_NE(r.out.find(" pending=34 clipboard=0 standard=8 "), std::string::npos) << r.out;
+  const int dc = state_->standard[0];
+  EXPECT_NEAR(dc, 1023, 1);
+  EXPECT_EQ(codes(), (std::vector<int>{0, dc, dc, dc, 0, 0}));
+  r = run("sub-form dc length=8 offset=50%\nselect 0 2\n");
+  EXPECT_EQ(codes(), (std::vector<int>{-dc, 0, dc, dc, 0, 0}));
+}
+
 TEST_F(Script, CloseQuestionIsAnsweredNo) {
   const std::string saved = path("kept.dat");
   auto r = run("new\ninsert sine length=50\nselect-all\nsave-as " + saved +
