@@ -32,6 +32,23 @@ fs::path temporary_beside(const fs::path& target) {
   return {};
 }
 
+// Devices and pipes (/dev/null, /dev/stdout, a FIFO) cannot be replaced by a
+// rename: the bytes are written into them as they are.
+bool write_in_place(const fs::path& target, std::string_view bytes, std::string* error) {
+  std::ofstream out(target, std::ios::binary);
+  if (!out) {
+    set_error(error, "cannot be opened for writing");
+    return false;
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (out.fail()) {
+    set_error(error, "write failed");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> read_whole_file(const std::string& path) {
@@ -55,14 +72,17 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, std:
     set_error(error, "no file name");
     return false;
   }
-  // Replace the file a symbolic link points at, not the link itself.
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  if (fs::is_directory(target, ec)) {
+  const fs::file_status existing = fs::status(target, ec);  // follows links
+  if (fs::is_directory(existing)) {
     set_error(error, "is a directory");
     return false;
+  }
+  if (fs::exists(existing) && !fs::is_regular_file(existing)) return write_in_place(target, bytes, error);
+  // Replace the file a symbolic link points at, not the link itself.
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (ec) return write_in_place(target, bytes, error);
+    target = resolved;
   }
   const fs::path temporary = temporary_beside(target);
   if (temporary.empty()) {

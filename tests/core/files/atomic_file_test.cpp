@@ -42,6 +42,18 @@ TEST(AtomicFile, WritesThroughASymbolicLink) {
   EXPECT_EQ(TempFolder::read(folder.file("real.dat")), "new");
 }
 
+// A device such as /dev/null (or /dev/stdout) is written into, never replaced
+// by a rename, which as root would turn it into a regular file.
+TEST(AtomicFile, WritesIntoADeviceWithoutReplacingIt) {
+  TempFolder folder;
+  fs::create_symlink("/dev/null", folder.file("sink"));
+  ASSERT_TRUE(write_file_atomically(folder.file("sink"), "bytes"));
+  ASSERT_TRUE(write_file_atomically("/dev/null", "bytes"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(folder.file("sink")));
+  EXPECT_EQ(folder.entries(), 1u);
+}
+
 TEST(AtomicFile, FailureKeepsWhatWasThereAndLeavesNoTemporary) {
   TempFolder folder;
   fs::create_directory(folder.path() / "taken");
