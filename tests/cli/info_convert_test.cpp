@@ -1,71 +1,15 @@
 // `zrt770 info` and `zrt770 convert`, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "cli_test_support.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string quoted(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class InfoConvert : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device device;
-    dir_ = fs::temp_directory_path() / ("zrt_cli_info_test_" + std::to_string(device()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path file(const std::string& name) const { return dir_ / name; }
-
-  ToolRun run(const std::vector<std::string>& args) const {
-    std::string command = quoted(ZRT770_BIN);
-    for (const auto& a : args) command += " " + quoted(a);
-    command += " >" + quoted(file("stdout").string()) + " 2>" + quoted(file("stderr").string());
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(file("stdout")), read_file(file("stderr"))};
-  }
-
-  // One error line, naming `path` when given.
-  static void expect_one_error_line(const ToolRun& r, const std::string& path) {
-    EXPECT_EQ(r.err.rfind("zrt770: ", 0), 0u) << r.err;
-    ASSERT_FALSE(r.err.empty());
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    if (!path.empty()) {
-      EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
-    }
-  }
-
-  fs::path dir_;
-};
+using namespace zrt::test;
+using InfoConvert = CliTest;
 
 const std::string kData = ZRT_TEST_DATA;
 const std::string kNativeThree = kData + "/native_three_samples.dat";
@@ -85,10 +29,10 @@ TEST_F(InfoConvert, InfoPrintsTheHeaderAndCodeRange) {
   const Case cases[] = {
       {kNativeThree, "format: native\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -2047\nmax: 2047\n"},
       {kTextThree, "format: text\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -1023\nmax: 2047\n"},
-      {file("empty.DAT").string(), "format: native\nsampling: 62500\namplitude: 0.15\nsamples: 0\n"},
+      {file("empty.DAT"), "format: native\nsampling: 62500\namplitude: 0.15\nsamples: 0\n"},
       // No amplitude range: the value reads as code 0.
-      {file("odd.TxT").string(), "format: text\nsampling: 100\namplitude: 0\nsamples: 1\nmin: 0\nmax: 0\n"},
-      {file("huge.dat").string(),
+      {file("odd.TxT"), "format: text\nsampling: 100\namplitude: 0\nsamples: 1\nmin: 0\nmax: 0\n"},
+      {file("huge.dat"),
        "format: native\nsampling: 2147483647\namplitude: -3.4028235e+38\nsamples: 131072\nmin: -2000\nmax: 2047\n"},
   };
   for (const auto& c : cases) {
@@ -113,7 +57,7 @@ TEST_F(InfoConvert, ConvertWritesTheOtherFormatExactly) {
       {kNativeThree, "copy.dat", read_file(kNativeThree)},
   };
   for (const auto& c : cases) {
-    const ToolRun r = run({"convert", c.in, file(c.out_name).string()});
+    const ToolRun r = run({"convert", c.in, file(c.out_name)});
     EXPECT_EQ(r.status, 0) << c.in << r.err;
     EXPECT_EQ(r.out + r.err, "");
     EXPECT_EQ(read_file(file(c.out_name)), c.expected) << c.out_name;
@@ -129,19 +73,19 @@ TEST_F(InfoConvert, FailuresExitOneAndLeaveOutAlone) {
     std::string named;
   };
   const Case cases[] = {
-      {{"info", file("foreign.dat").string()}, file("foreign.dat").string()},
-      {{"info", file("missing.dat").string()}, file("missing.dat").string()},
-      {{"info", file("missing.txt").string()}, file("missing.txt").string()},
-      {{"convert", file("foreign.dat").string(), file("out.dat").string()}, file("foreign.dat").string()},
-      {{"convert", file("missing.txt").string(), file("out.dat").string()}, file("missing.txt").string()},
-      {{"convert", kNativeThree, file("folder.dat").string()}, file("folder.dat").string()},
-      {{"convert", kNativeThree, file("no_folder/out.txt").string()}, file("no_folder/out.txt").string()},
+      {{"info", file("foreign.dat")}, file("foreign.dat")},
+      {{"info", file("missing.dat")}, file("missing.dat")},
+      {{"info", file("missing.txt")}, file("missing.txt")},
+      {{"convert", file("foreign.dat"), file("out.dat")}, file("foreign.dat")},
+      {{"convert", file("missing.txt"), file("out.dat")}, file("missing.txt")},
+      {{"convert", kNativeThree, file("folder.dat")}, file("folder.dat")},
+      {{"convert", kNativeThree, file("no_folder/out.txt")}, file("no_folder/out.txt")},
   };
   for (const auto& c : cases) {
     const ToolRun r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.named;
     EXPECT_EQ(r.out, "") << c.named;
-    expect_one_error_line(r, c.named);
+    expect_one_error_line(r, "", c.named);
   }
   EXPECT_EQ(read_file(file("out.dat")), "previous");
   EXPECT_FALSE(fs::exists(file("missing.dat")));

@@ -1,72 +1,18 @@
 // `zrt770 run` and `zrt770 generate`, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "cli_test_support.h"
 
 #include "synthesis/generators.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string quoted(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class RunGenerate : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device device;
-    dir_ = fs::temp_directory_path() / ("zrt_cli_run_test_" + std::to_string(device()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
-  // Runs the tool in the test's folder, with `stdin_text` on standard input.
-  ToolRun run(const std::vector<std::string>& args, const std::string& stdin_text = "") const {
-    write_file(file("stdin"), stdin_text);
-    std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(ZRT770_BIN);
-    for (const auto& a : args) command += " " + quoted(a);
-    command += " <" + quoted(file("stdin")) + " >" + quoted(file("stdout")) + " 2>" + quoted(file("stderr"));
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(file("stdout")), read_file(file("stderr"))};
-  }
-
-  static void expect_one_error_line(const ToolRun& r, const std::string& start) {
-    EXPECT_EQ(r.err.rfind("zrt770: " + start, 0), 0u) << r.err;
-    ASSERT_FALSE(r.err.empty());
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-  }
-
-  fs::path dir_;
-};
+using namespace zrt::test;
+using RunGenerate = CliTest;
 
 const std::string kData = ZRT_TEST_DATA;
 
