@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "cli_common.h"
+#include "print_page_painter.h"
 #include "printing/print_page.h"
 #include "waveform_io.h"
 
@@ -25,20 +26,6 @@ int image_height(int page_width) {
   return 2 * page.top + page.height;
 }
 
-void draw_page(QPainter& painter, int page_width, const Document& doc) {
-  const auto page = page_geometry(page_width);
-  painter.setPen(QPen(QColor(kGridGrey, kGridGrey, kGridGrey), kGridPenWidth, Qt::DotLine));
-  for (const auto& l : page_grid_lines(page)) painter.drawLine(l.from.x, l.from.y, l.to.x, l.to.y);
-  painter.setPen(QPen(Qt::black, kWavePenWidth, Qt::SolidLine, Qt::RoundCap));
-  for (const auto& l : page_waveform_strokes(page, doc)) {
-    // A flat column (max = min) is a zero-length stroke: draw its dot.
-    if (l.from == l.to)
-      painter.drawPoint(l.from.x, l.from.y);
-    else
-      painter.drawLine(l.from.x, l.from.y, l.to.x, l.to.y);
-  }
-}
-
 bool ends_with_ci(const std::string& s, const char* suffix) {
   const std::string suf(suffix);
   if (s.size() < suf.size()) return false;
@@ -53,7 +40,7 @@ bool write_png(const std::string& path, int page_width, const Document& doc) {
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    draw_page(painter, page_width, doc);
+    draw_print_page(painter, page_width, doc);
   }
   return image.save(QString::fromStdString(path), "PNG");
 }
@@ -68,7 +55,7 @@ bool write_pdf(const std::string& path, int page_width, const Document& doc) {
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   QPainter painter;
   if (!painter.begin(&writer)) return false;
-  draw_page(painter, page_width, doc);
+  draw_print_page(painter, page_width, doc);
   return painter.end();
 }
 

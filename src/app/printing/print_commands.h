@@ -11,10 +11,6 @@ class QPrinter;
 
 namespace zrt::app {
 
-/// Draws the printed page (grid and waveform) for a physical page width of
-/// `physical_width` device units onto `painter`.
-void draw_print_page(QPainter& painter, int physical_width, const Document& doc);
-
 class PrintCommands {
  public:
   PrintCommands();
