@@ -9,6 +9,8 @@
 
 #include "editor/zoom_window.h"
 
+#include "app_bench_main.h"
+
 namespace {
 
 struct Fixture {
@@ -74,11 +76,4 @@ BENCHMARK(BM_FullPaint)->Arg(0)->Arg(5)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }

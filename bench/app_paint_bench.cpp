@@ -16,6 +16,8 @@
 #include "shell/command_ids.h"
 #include "shell/frame_window.h"
 
+#include "app_bench_main.h"
+
 namespace {
 
 void fill_waveform(zrt::AppState& state, bool full) {
@@ -63,11 +65,4 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }

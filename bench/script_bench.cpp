@@ -83,19 +83,26 @@ std::string every_command_script(const fs::path& dir) {
          "close\n";
 }
 
+// One run of `script` in a fresh state; false (and the benchmark marked
+// failed) when the script did not run through.
+bool run_in_process(benchmark::State& bench, const std::string& script) {
+  auto state = std::make_unique<zrt::AppState>();
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  if (zrt::script::run_script(*state, in, "bench", out, err) != zrt::script::kExitOk) {
+    bench.SkipWithError(err.str().c_str());
+    return false;
+  }
+  benchmark::DoNotOptimize(out.str());
+  return true;
+}
+
 void BM_EveryCommandInProcess(benchmark::State& bench) {
   ScratchDir dir;
   const std::string script = every_command_script(dir.path);
   for (auto _ : bench) {
-    auto state = std::make_unique<zrt::AppState>();
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    if (zrt::script::run_script(*state, in, "bench", out, err) != zrt::script::kExitOk) {
-      bench.SkipWithError(err.str().c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(out.str());
+    if (!run_in_process(bench, script)) break;
   }
 }
 BENCHMARK(BM_EveryCommandInProcess)->Unit(benchmark::kMillisecond);
@@ -121,14 +128,7 @@ void BM_ShortLines(benchmark::State& bench) {
   std::string script = "new\n";
   for (int i = 0; i < kLines; ++i) script += i % 2 == 0 ? "mark 10 20 500 -200 down\n" : "# a comment\n";
   for (auto _ : bench) {
-    auto state = std::make_unique<zrt::AppState>();
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    if (zrt::script::run_script(*state, in, "bench", out, err) != zrt::script::kExitOk) {
-      bench.SkipWithError(err.str().c_str());
-      break;
-    }
+    if (!run_in_process(bench, script)) break;
   }
   bench.SetItemsProcessed(bench.iterations() * kLines);
 }
