@@ -6,6 +6,7 @@
 #include "editor/axis_labels.h"
 #include "editor/view_window.h"
 #include "editor/zoom_scroll.h"
+#include "resources/fonts.h"
 
 namespace zrt::app {
 
@@ -15,6 +16,7 @@ DocumentWindow::DocumentWindow(AppState& state, DocumentWindowHooks hooks, QWidg
     : QWidget(parent), state_(state), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("DocumentWindow"));
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFont(stock_variable_font());
   zoom_ = new ZoomWindow(state_, hooks_.zoom, this);
   zoom_->setObjectName(QStringLiteral("ZOOM WINDOW"));
   zoom_->setGeometry(0, 200, 300, 100);

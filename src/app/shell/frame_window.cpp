@@ -31,6 +31,7 @@
 #include "shell/menu_model.h"
 #include "transfer/settings.h"
 #include "transfer/transmit.h"
+#include "resources/fonts.h"
 
 namespace zrt::app {
 
@@ -62,6 +63,7 @@ class StatusBar : public QWidget {
   explicit StatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusBar"));
     setAutoFillBackground(true);
+    setFont(stock_variable_font());
     for (auto*& part : parts_) {
       part = new QLabel(this);
       part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
