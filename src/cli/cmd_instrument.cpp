@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -74,8 +75,21 @@ int run_instrument(const InstrumentOptions& options) {
     fd = link.native_handle();
   }
 
+  // On a terminal, a progress line on standard error while the words arrive.
+  bool progress_shown = false;
+  if (::isatty(STDERR_FILENO) != 0) {
+    serve.on_words = [&progress_shown](int received, int announced) {
+      std::fprintf(stderr, "\rreceiving %6d of %6d words", received, announced);
+      std::fflush(stderr);
+      progress_shown = true;
+    };
+  }
   int status = kExitOk;
   const int served = serve_instrument(fd, simulator, serve, [&](const ReceivedExchange& received, const std::string& summary) {
+    if (progress_shown) {
+      std::fprintf(stderr, "\n");
+      progress_shown = false;
+    }
     std::cout << summary << '\n' << std::flush;
     if (!options.save.empty() && received.complete && save_received(options.save, received) != kExitOk) {
       status = kExitFailed;

@@ -86,6 +86,9 @@ int serve_instrument(int fd, InstrumentSimulator& simulator, const ServeOptions&
       }
       if (done) finish();
     }
+    if (options.on_words && simulator.words_announced() > 0) {
+      options.on_words(simulator.words_received(), simulator.words_announced());
+    }
   }
   if (options.pty_master && !stopped(options)) {
     // Closing the master hangs up the slave and may discard the answer that

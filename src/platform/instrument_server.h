@@ -18,6 +18,8 @@ struct ServeOptions {
   /// close so that the sender reads the whole answer.
   bool pty_master = false;
   const std::atomic<bool>* stop = nullptr;  // checked every 100 ms
+  /// Called after each chunk read while sample words arrive: (received, announced).
+  std::function<void(int, int)> on_words;
 };
 
 /// Feeds every byte read from `fd` to `simulator`, writes its replies, and

@@ -47,6 +47,13 @@ class InstrumentSimulator {
 
   const ReceivedExchange& received() const { return received_; }
 
+  /// Sample words received so far in the exchange, and the number announced
+  /// by its L command (0 before the header is complete).
+  int words_received() const { return static_cast<int>(word_bytes_.size() / 2); }
+  int words_announced() const {
+    return stage_ == Stage::Words || stage_ == Stage::Terminator ? received_.length : 0;
+  }
+
   /// One line describing received(): header texts, word count, validity, answer.
   std::string summary() const;
 

@@ -55,6 +55,25 @@ TEST(InstrumentSimulator, AcceptsTheExchangeAndDecodesTheWords) {
   EXPECT_FALSE(sim.in_progress());
 }
 
+// The progress counts follow the words: none before the header is complete,
+// then every word up to the announced length until the exchange ends.
+TEST(InstrumentSimulator, CountsTheWordsAsTheyArrive) {
+  InstrumentSimulator sim({});
+  const std::string header = frequency_command(62500) + amplitude_command(0.15f) + length_command(9);
+  const std::string bytes = exchange_bytes(kCodes, header);
+  const std::size_t words_start = 1 + header.size();
+  feed(sim, bytes.substr(0, words_start - 1));
+  EXPECT_EQ(sim.words_announced(), 0);
+  feed(sim, bytes.substr(words_start - 1, 1 + 2 * 4));
+  EXPECT_EQ(sim.words_announced(), 9);
+  EXPECT_EQ(sim.words_received(), 4);
+  feed(sim, bytes.substr(words_start + 2 * 4, 2 * 5));
+  EXPECT_EQ(sim.words_received(), 9);
+  EXPECT_EQ(sim.words_announced(), 9);
+  feed(sim, bytes.substr(words_start + 2 * 9));
+  EXPECT_EQ(sim.words_announced(), 0);
+}
+
 TEST(InstrumentSimulator, AnswersErrForMalformedStreams) {
   const std::string header = "DF9.999MHz;A 15.0 V;L     9;";
   std::string wrong_marker = exchange_bytes(kCodes, header);
