@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QSizeGrip>
 #include <QTime>
+#include <QSessionManager>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -190,6 +191,11 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   clock_->setInterval(500);
   connect(clock_, &QTimer::timeout, this, &FrameWindow::tick_clock);
   clock_->start();
+  // The desktop session asks before a log-off: refuse while a document is
+  // open (or a transmission runs), so that no work is lost unasked.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    if (state_.document_open || state_.transfer_busy) manager.cancel();
+  });
   resize(1024, 768);
 }
 
