@@ -47,9 +47,11 @@ struct Fixture {
   }
 };
 
+// Kept until the process ends: its widgets must not outlive the
+// QApplication, which goes before static objects are destroyed.
 Fixture& fixture() {
-  static Fixture f;
-  return f;
+  static Fixture* f = new Fixture;
+  return *f;
 }
 
 void BM_FreeHandStep(benchmark::State& bench) {
