@@ -138,6 +138,32 @@ class FrameTest : public QObject {
     QVERIFY(frame_->menu_action(cmd::YScalePercent)->isChecked());
   }
 
+  void select_all_takes_the_levels_at_the_canvas_top_and_bottom_edges() {
+    // A settings file of its own: closing the document writes it.
+    frame_ = std::make_unique<app::FrameWindow>(*state_, dir_.filePath(QStringLiteral("select_all.ini")));
+    frame_->show();
+    test::press_in_dialog("ok");  // SELECT SCALE
+    frame_->on_command(cmd::New);
+    QVERIFY(state_->document_open);
+    state_->doc.last_index = 99;
+    // The visible area runs from row 0 to the bottom edge e: the full code
+    // range at vertical level 0, half of it (centred) at level 1.
+    const struct {
+      int level;
+      int top, bottom;
+    } cases[] = {{0, 2047, -2047}, {1, 1023, -1023}};
+    for (const auto& c : cases) {
+      state_->doc.view.v_zoom_level = c.level;
+      frame_->on_command(cmd::SelectAll);
+      QCOMPARE(int(state_->selection.top), c.top);
+      QCOMPARE(int(state_->selection.bottom), c.bottom);
+      QCOMPARE(state_->selection.start, 0);
+      QCOMPARE(state_->selection.end, 99);
+    }
+    QCOMPARE(state_->editor.tool, EditTool::Select);
+    state_->doc.saved = 1;
+  }
+
   void transfer_busy_makes_routing_return_at_once() {
     make_frame();
     state_->transfer_busy = 1;

@@ -466,8 +466,10 @@ void FrameWindow::deferred_math(int id) {
 
 void FrameWindow::select_all_command() {
   const ViewState& view = state_.doc.view;
+  // The visible area's top and bottom edges, rows 0 and e (the edge below
+  // the last row), as the selection mark drawn over it.
   const SampleCode top = clamp_code(code_at_row(view, 0));
-  const SampleCode bottom = clamp_code(code_at_row(view, view.canvas_even_height - 1));
+  const SampleCode bottom = clamp_code(code_at_row(view, view.canvas_even_height));
   select_all(state_, top, bottom, *host_);
   if (document_) {
     document_->zoom_window()->mark_all_selected();
