@@ -17,14 +17,18 @@ void set_error(std::string* error, std::string reason) {
 }
 
 // A name beside the target that no other file uses yet. The random part
-// keeps two writers of the same target from sharing a temporary.
+// keeps two writers of the same target from sharing a temporary. Only the
+// start of the target's name is used, so that a target whose name has the
+// longest length a folder allows still gets a temporary of a legal length.
 fs::path temporary_beside(const fs::path& target) {
+  constexpr std::size_t kNameStart = 64;
   std::random_device device;
   std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFFu);
   fs::path folder = target.parent_path();
+  const std::string stem = target.filename().string().substr(0, kNameStart);
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::ostringstream name;
-    name << '.' << target.filename().string() << ".tmp" << std::hex << pick(device);
+    name << '.' << stem << ".tmp" << std::hex << pick(device);
     fs::path candidate = folder / name.str();
     std::error_code ec;
     if (!fs::exists(candidate, ec) && !ec) return candidate;

@@ -33,6 +33,19 @@ TEST(AtomicFile, CreatesANewFileWithBinaryBytes) {
   EXPECT_EQ(read_whole_file(folder.file("new.bin")), bytes);
 }
 
+// A name of the longest length a folder allows leaves no room for a longer
+// temporary name beside it: it is written (and replaced) all the same.
+TEST(AtomicFile, WritesANameOfTheLongestLength) {
+  TempFolder folder;
+  const std::string name = std::string(251, 'w') + ".dat";
+  for (const char* bytes : {"first", "second"}) {
+    std::string error;
+    ASSERT_TRUE(write_file_atomically(folder.file(name), bytes, &error)) << error;
+    EXPECT_EQ(TempFolder::read(folder.file(name)), bytes);
+  }
+  EXPECT_EQ(folder.entries(), 1u);
+}
+
 TEST(AtomicFile, WritesThroughASymbolicLink) {
   TempFolder folder;
   folder.write("real.dat", "old");
