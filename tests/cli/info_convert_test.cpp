@@ -76,6 +76,8 @@ TEST_F(InfoConvert, FailuresExitOneAndLeaveOutAlone) {
       {{"info", file("foreign.dat")}, file("foreign.dat")},
       {{"info", file("missing.dat")}, file("missing.dat")},
       {{"info", file("missing.txt")}, file("missing.txt")},
+      // An endless input is read only as far as a waveform file can reach.
+      {{"info", "/dev/zero"}, "/dev/zero"},
       {{"convert", file("foreign.dat"), file("out.dat")}, file("foreign.dat")},
       {{"convert", file("missing.txt"), file("out.dat")}, file("missing.txt")},
       {{"convert", kNativeThree, file("folder.dat")}, file("folder.dat")},

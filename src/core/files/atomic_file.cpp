@@ -1,6 +1,7 @@
 // Whole-file reading and crash-safe writing with the standard library only.
 #include "files/atomic_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -55,14 +56,17 @@ bool write_in_place(const fs::path& target, std::string_view bytes, std::string*
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::string& path) {
+std::optional<std::string> read_whole_file(const std::string& path, std::size_t max_bytes) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);  // read-only: never creates the file
   if (!in) return std::nullopt;
   std::string bytes;
   char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+  while (bytes.size() < max_bytes) {
+    const std::size_t want = std::min(sizeof chunk, max_bytes - bytes.size());
+    in.read(chunk, static_cast<std::streamsize>(want));
+    if (in.gcount() <= 0) break;
     bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) return std::nullopt;
