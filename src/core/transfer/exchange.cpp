@@ -83,10 +83,13 @@ bool ExchangeRun::write_buffer(std::size_t count) {
 }
 
 bool ExchangeRun::write_command(std::string_view command) {
+  // The buffer takes what fits (its first byte is the reply byte); the bytes
+  // are written from the command itself, so that a text longer than the
+  // buffer (an absurd range read from a file) still goes out whole with its ";".
   put_in_buffer(command);
-  const std::size_t n = std::min(command.size(), buffer_.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (lost_ || !link_.write(std::span<const std::uint8_t>(buffer_.data() + i, 1))) {
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(command[i]);
+    if (lost_ || !link_.write(std::span<const std::uint8_t>(&byte, 1))) {
       lost_ = true;
       return false;
     }

@@ -331,6 +331,20 @@ TEST_F(ExchangeTest, NineWordsCarryFourFirstHalfMarkers) {
   }
 }
 
+
+TEST_F(ExchangeTest, HeaderCommandLongerThanTheTransmitBufferIsSentWhole) {
+  // An absurd range read from a file gives an amplitude text of 33 bytes;
+  // the command must still end in its ";" before the length command.
+  state->doc.amplitude_range = 1e30f;
+  const std::string amplitude = amplitude_command(1e30f);
+  ASSERT_GT(amplitude.size(), 20u);
+  set_document_length(8);
+  const ExchangeResult result = run();
+  const Bytes header = bytes_of("CDF9.999MHz;" + amplitude + "L     8;");
+  ASSERT_GE(link.sent.size(), header.size());
+  EXPECT_EQ(Bytes(link.sent.begin(), link.sent.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
+  EXPECT_TRUE(result.confirmed());
+}
 TEST_F(ExchangeTest, LengthBeyondTheDocumentSendsTheBufferSlots) {
   set_document_length(3);
   state->doc.samples[5] = 1000;  // past the last index, still in the buffer
