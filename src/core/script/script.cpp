@@ -436,13 +436,48 @@ int Runner::run_line(std::string_view line, long long line_number) {
   return run_words(*words, line_number);
 }
 
+namespace {
+
+// Longer lines are refused: an endless input without a line end (a device,
+// a runaway pipe) must not grow one line until memory runs out.
+constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
+
+enum class LineRead { Line, End, TooLong };
+
+// Reads one line without its LF, like std::getline, but at most kMaxLineBytes.
+LineRead read_line(std::istream& in, std::string& line) {
+  line.clear();
+  const std::istream::sentry guard(in, true);
+  if (!guard) return LineRead::End;
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any ? LineRead::Line : LineRead::End;
+    }
+    any = true;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() >= kMaxLineBytes) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
 int run_script(AppState& state, std::istream& in, const std::string& name, std::ostream& out,
                std::ostream& err) {
   Runner runner(state, name, out, err);
   std::string line;
   long long line_number = 0;
-  while (std::getline(in, line)) {
+  for (LineRead read; (read = read_line(in, line)) != LineRead::End;) {
     ++line_number;
+    if (read == LineRead::TooLong) {
+      out.flush();
+      err << "zrt770: " << name << ':' << line_number << ": line is too long\n";
+      return kExitUsage;
+    }
     const int status = runner.run_line(line, line_number);
     if (status != kExitOk) return status;
   }

@@ -394,6 +394,21 @@ TEST_F(Script, HugeLinesAndManyLinesDoNotBreakIt) {
   r = run("select " + std::string(1 << 20, '7') + " 0\n");
   EXPECT_EQ(r.status, kExitUsage);
 
+  // An endless input without a line end (like /dev/zero) is refused, not
+  // gathered until memory runs out.
+  struct Endless : std::streambuf {
+    char x = 'x';
+    int_type underflow() override {
+      setg(&x, &x, &x + 1);
+      return traits_type::to_int_type(x);
+    }
+  } endless;
+  std::istream endless_in(&endless);
+  std::ostringstream endless_out, endless_err;
+  auto endless_state = std::make_unique<AppState>();
+  EXPECT_EQ(run_script(*endless_state, endless_in, "zero", endless_out, endless_err), kExitUsage);
+  EXPECT_EQ(endless_err.str(), "zrt770: zero:1: line is too long\n");
+
   std::string many;
   many.reserve(6'000'000);
   many += "new\n";
