@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "editor/canvas.h"
+#include "editor/document_window.h"
 #include "modal_answers.h"
 #include "shell/command_ids.h"
 #include "shell/frame_window.h"
@@ -154,6 +156,7 @@ class FrameTest : public QObject {
     } cases[] = {{0, 2047, -2047}, {1, 1023, -1023}};
     for (const auto& c : cases) {
       state_->doc.view.v_zoom_level = c.level;
+      QTest::qWait(20);  // the repaints of earlier commands are done, as between two clicks
       frame_->on_command(cmd::SelectAll);
       QCOMPARE(int(state_->selection.top), c.top);
       QCOMPARE(int(state_->selection.bottom), c.bottom);
@@ -161,6 +164,12 @@ class FrameTest : public QObject {
       QCOMPARE(state_->selection.end, 99);
     }
     QCOMPARE(state_->editor.tool, EditTool::Select);
+    // The whole canvas shows as selected, also once the event loop has run
+    // the repaints that the command asked for.
+    QTest::qWait(50);
+    const auto* canvas = static_cast<app::Canvas*>(frame_->document_window()->zoom_window()->canvas());
+    QVERIFY(canvas->isVisible());
+    QCOMPARE(canvas->image().pixel(5, 5) & 0xffffff, 0xffffffu);  // black background, inverted
     state_->doc.saved = 1;
   }
 

@@ -472,9 +472,10 @@ void FrameWindow::select_all_command() {
   const SampleCode bottom = clamp_code(code_at_row(view, view.canvas_even_height));
   select_all(state_, top, bottom, *host_);
   if (document_) {
-    document_->zoom_window()->mark_all_selected();
+    // The labels do not change; a later repaint of the document window
+    // would repaint the canvas too and wipe the mark drawn here.
     document_->view_window()->update();
-    document_->update();
+    document_->zoom_window()->mark_all_selected();
   }
 }
 
@@ -541,8 +542,12 @@ void FrameWindow::on_command(int id) {
     case cmd::Line:
     case cmd::Select: tool_command(id); break;
     case cmd::SelectAll:
-      if (doc) select_all_command();
-      break;
+      if (!doc) break;
+      select_all_command();
+      // No repaint after it: the canvas keeps showing the whole area as
+      // selected until it is next repainted.
+      sync_marks();
+      return;
     case cmd::WaveForms:
       if (doc && show_wave_dialog(this, state_)) {
         show_set_start_point(this);
