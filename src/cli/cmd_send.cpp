@@ -63,6 +63,19 @@ int index_of_baud(int baud) {
   return -1;
 }
 
+// The error line that goes with a transmission that was not confirmed.
+std::string failure_reason(ExchangeOutcome outcome) {
+  switch (outcome) {
+    case ExchangeOutcome::OpenFailed: return "cannot be opened";
+    case ExchangeOutcome::SetStateFailed: return "refuses the line settings";
+    case ExchangeOutcome::HandshakeFailed: return "the instrument did not answer the handshake";
+    case ExchangeOutcome::LinkLost: return "the device went away during the transmission";
+    case ExchangeOutcome::Answered: return "the instrument did not confirm the transmission";
+    case ExchangeOutcome::NotRun: break;
+  }
+  return "nothing was sent";
+}
+
 int run_send(const SendOptions& options) {
   auto state = std::make_unique<AppState>();
   if (const int status = load_waveform(options.file, *state); status != kExitOk) return status;
@@ -83,8 +96,9 @@ int run_send(const SendOptions& options) {
   TerminalExchangeUi ui;
   const ExchangeResult result = run_exchange(*state, link, clock, ui, options.port);
   std::cout << result.message << '\n' << std::flush;
-  if (result.outcome == ExchangeOutcome::OpenFailed) print_error(options.port + ": cannot be opened");
-  return result.confirmed() ? kExitOk : kExitFailed;
+  if (result.confirmed()) return kExitOk;
+  print_error(options.port + ": " + failure_reason(result.outcome));
+  return kExitFailed;
 }
 
 }  // namespace

@@ -82,15 +82,21 @@ class SendToSimulator : public ::testing::Test {
     std::string send_out;
     int instrument_status;
     std::string summary;
+    std::string send_err;  // what send wrote to standard error
+    std::string device;
   };
   Run exchange(const std::string& instrument_args, const std::string& send_args) {
     Child instrument = start("instrument --pty " + instrument_args);
     const std::string device = read_line(instrument.out);
     EXPECT_EQ(device.rfind("/dev/", 0), 0u) << device;
-    Child send = start("send " + send_args + " --port " + device);
+    const fs::path err = dir / "send.err";
+    Child send = start("send " + send_args + " --port " + device + " 2>'" + err.string() + "'");
     Run run{};
+    run.device = device;
     run.send_out = read_line(send.out);
     run.send_status = finish(send);
+    std::ifstream err_in(err);
+    run.send_err.assign(std::istreambuf_iterator<char>(err_in), std::istreambuf_iterator<char>());
     run.summary = read_line(instrument.out);
     run.instrument_status = finish(instrument);
     std::fclose(send.out);
@@ -109,6 +115,7 @@ TEST_F(SendToSimulator, ReceivedWaveformEqualsTheSentOne) {
     const Run run = exchange("--save " + out, in);
     EXPECT_EQ(run.send_out, "    End Transmit [OK ]   ");
     EXPECT_EQ(run.send_status, 0);
+    EXPECT_EQ(run.send_err, "");
     EXPECT_EQ(run.instrument_status, 0);
     EXPECT_NE(run.summary.find("valid=1"), std::string::npos) << run.summary;
     zrt::Document sent{}, received{};
@@ -139,6 +146,9 @@ TEST_F(SendToSimulator, FailedAnswersExitOne) {
     const Run run = exchange(c.instrument, in + " --length 8");
     EXPECT_EQ(run.send_out, c.message);
     EXPECT_EQ(run.send_status, 1);
+    // One error line naming the port.
+    EXPECT_EQ(run.send_err.rfind("zrt770: " + run.device + ": ", 0), 0u) << run.send_err;
+    EXPECT_EQ(run.send_err.find('\n'), run.send_err.size() - 1) << run.send_err;
     EXPECT_EQ(run.instrument_status, 0);
   }
 }
