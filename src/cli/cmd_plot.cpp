@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -20,10 +21,11 @@ namespace {
 constexpr int kMaxPageWidth = 20000;  // keeps a PNG below about 1 GB of pixels
 
 // The plot area and its margins; the printer's page height is not used by
-// the printout, so the image ends one margin below the plot.
+// the printout, so the image ends one margin below the plot. The smallest
+// page widths give no plot height; the page still has one row.
 int image_height(int page_width) {
   const auto page = page_geometry(page_width);
-  return 2 * page.top + page.height;
+  return std::max(1, 2 * page.top + page.height);
 }
 
 bool ends_with_ci(const std::string& s, const char* suffix) {

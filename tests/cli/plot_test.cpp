@@ -92,6 +92,8 @@ TEST_F(Plot, FailuresAndUsageErrors) {
       {"plot '" + path("missing.dat") + "' -o '" + path("a.png") + "'", 1},
       {"plot '" + in + "' -o '" + path("a.jpg") + "'", 2},
       {"plot '" + in + "' -o '" + path("a.png") + "' --page-width 0", 2},
+      // The smallest widths give a plot of no height: still a page.
+      {"plot '" + in + "' -o '" + path("tiny.png") + "' --page-width 2", 0},
       {"plot '" + in + "'", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.args), c.status) << c.args;
