@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <poll.h>
@@ -14,20 +15,56 @@
 #include <memory>
 #include <thread>
 
+#include "modal_answers.h"
 #include "serial_port.h"
+#include "shell/command_ids.h"
+#include "shell/frame_window.h"
 #include "transfer/instrument_simulator.h"
 #include "transfer/transmit.h"
 
 using namespace zrt;
+
+namespace {
+
+// The instrument on the master side of a pseudo-terminal, served from a
+// thread until the exchange completes or stop() is called.
+struct PtyInstrument {
+  PtyPair pty = open_pty_pair();
+  InstrumentSimulator simulator{SimulatorOptions{}};
+  std::atomic<bool> stop_flag{false};
+  std::atomic<bool> done{false};
+  std::thread thread;
+
+  void start() {
+    qputenv("ZRT770_COM2", QByteArray::fromStdString(pty.slave_path));
+    thread = std::thread([this] {
+      std::uint8_t byte = 0;
+      while (!stop_flag && !done) {
+        pollfd pfd{pty.master, POLLIN, 0};
+        if (poll(&pfd, 1, 20) <= 0 || (pfd.revents & POLLIN) == 0) continue;
+        if (read(pty.master, &byte, 1) != 1) continue;
+        std::string reply;
+        if (simulator.take(byte, reply)) done = true;
+        if (!reply.empty()) (void)!write(pty.master, reply.data(), reply.size());
+      }
+    });
+  }
+  void stop() {
+    stop_flag = true;
+    if (thread.joinable()) thread.join();
+    ::close(pty.master);
+  }
+};
+
+}  // namespace
 
 class TransmitTest : public QObject {
   Q_OBJECT
 
  private slots:
   void sendsTheWaveformAndShowsTheAnswer() {
-    const PtyPair pty = open_pty_pair();
-    QVERIFY(pty.master >= 0);
-    qputenv("ZRT770_COM2", QByteArray::fromStdString(pty.slave_path));
+    PtyInstrument instrument;
+    QVERIFY(instrument.pty.master >= 0);
 
     auto state = std::make_unique<AppState>();
     state->document_open = true;
@@ -37,20 +74,7 @@ class TransmitTest : public QObject {
     for (int i = 0; i <= 15; ++i) state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i * 250 - 2000);
     state->transfer.port_index = 1;
 
-    InstrumentSimulator simulator(SimulatorOptions{});
-    std::atomic<bool> stop{false};
-    std::atomic<bool> done{false};
-    std::thread instrument([&] {
-      std::uint8_t byte = 0;
-      while (!stop && !done) {
-        pollfd pfd{pty.master, POLLIN, 0};
-        if (poll(&pfd, 1, 20) <= 0 || (pfd.revents & POLLIN) == 0) continue;
-        if (read(pty.master, &byte, 1) != 1) continue;
-        std::string reply;
-        if (simulator.take(byte, reply)) done = true;
-        if (!reply.empty()) (void)!write(pty.master, reply.data(), reply.size());
-      }
-    });
+    instrument.start();
 
     QString message;
     bool saw_dialog = false;
@@ -75,18 +99,70 @@ class TransmitTest : public QObject {
     QWidget frame;
     app::run_transmit(&frame, *state);
     answer.stop();
-    stop = true;
-    instrument.join();
-    ::close(pty.master);
+    instrument.stop();
 
     QVERIFY(saw_dialog);
     QCOMPARE(state->transfer.data_length, 16);
     QCOMPARE(state->transfer_busy, 0);
-    const ReceivedExchange& got = simulator.received();
-    QVERIFY2(got.complete && got.valid, simulator.summary().c_str());
+    const ReceivedExchange& got = instrument.simulator.received();
+    QVERIFY2(got.complete && got.valid, instrument.simulator.summary().c_str());
     QCOMPARE(got.length, 16);
     QCOMPARE(int(got.samples.size()), 16);
     for (int i = 0; i < 16; ++i) QCOMPARE(got.samples[static_cast<std::size_t>(i)], state->doc.samples[static_cast<std::size_t>(i)]);
+    QVERIFY2(message.startsWith(QStringLiteral("    End Transmit [OK")), qPrintable(message));
+  }
+
+  // While the sample stream runs, the frame takes no command and refuses to
+  // close, but events (and so painting and the clock) go on.
+  void frameIgnoresCommandsAndCloseWhileTheStreamRuns() {
+    QTemporaryDir dir;
+    auto state = std::make_unique<AppState>();
+    app::FrameWindow frame(*state, dir.filePath(QStringLiteral("ZRT770.ini")));
+    frame.show();
+    test::press_in_dialog("ok");  // SELECT SCALE
+    frame.on_command(cmd::New);
+    QVERIFY(state->document_open);
+    state->doc.last_index = kMaxIndex;  // a long stream: many events pass during it
+    for (int i = 0; i <= kMaxIndex; ++i) state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i % 4095 - 2047);
+
+    PtyInstrument instrument;
+    QVERIFY(instrument.pty.master >= 0);
+    instrument.start();
+    bool saw_busy = false;
+    QString message;
+    QTimer poke;
+    poke.setInterval(0);
+    connect(&poke, &QTimer::timeout, [&] {
+      if (state->transfer_busy && !saw_busy) {
+        saw_busy = true;
+        frame.on_command(cmd::Close);
+        frame.on_command(cmd::New);
+        frame.close();
+        return;
+      }
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        message = box->text();
+        box->button(QMessageBox::Ok)->click();
+      } else if (modal != nullptr && modal->windowTitle() == QStringLiteral("RS-232C")) {
+        for (auto* b : modal->findChildren<QPushButton*>()) {
+          if (b->text() == QStringLiteral("OK")) b->click();
+        }
+      }
+    });
+    poke.start();
+    frame.on_command(cmd::Transmit);
+    poke.stop();
+    instrument.stop();
+
+    QVERIFY(saw_busy);
+    QVERIFY(state->document_open);
+    QVERIFY(frame.document_window() != nullptr);
+    QVERIFY(frame.isVisible());
+    QCOMPARE(state->document_counter, 1);  // the New during the stream did nothing
+    QCOMPARE(state->transfer_busy, 0);
+    QVERIFY2(instrument.simulator.received().valid, instrument.simulator.summary().c_str());
+    QCOMPARE(int(instrument.simulator.received().samples.size()), kBufferSize);
     QVERIFY2(message.startsWith(QStringLiteral("    End Transmit [OK")), qPrintable(message));
   }
 

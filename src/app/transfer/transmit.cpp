@@ -49,7 +49,9 @@ class QtExchangeUi : public ExchangeUi {
     bar_ = nullptr;
     window_.reset();
   }
-  void pump_one_message() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); }
+  // One pass over the events waiting now, not a loop for a time budget: a
+  // steady stream of events (a timer, mouse moves) must not slow every word.
+  void pump_one_message() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
   void show_message(const std::string& text) override {
     QMessageBox box(QMessageBox::NoIcon,
                     QString::fromUtf8(kExchangeCaption.data(), static_cast<qsizetype>(kExchangeCaption.size())),
