@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include "resources/images.h"
 #include "synthesis/generators.h"
 
 namespace zrt::app {
@@ -71,6 +72,10 @@ WaveDialog::WaveDialog(AppState& state, QWidget* parent) : QDialog(parent), stat
   setModal(true);
   setFixedSize(dialog_rect(0, 0, 254, 167).size());
 
+  auto* icon = new QLabel(this);  // the application icon at the top left
+  icon->setPixmap(application_icon().pixmap(32, 32));
+  const QRect icon_cell = dialog_rect(3, 5, 20, 20);
+  icon->setGeometry(icon_cell.x(), icon_cell.y(), 32, 32);
   auto* list_label = new QLabel(QStringLiteral("  WAVEFORM"), this);
   list_label->setGeometry(dialog_rect(24, 6, 48, 12));
   list_ = new QComboBox(this);
