@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "editor/zoom_scroll.h"
+
 namespace zrt {
 namespace {
 
-constexpr int kHorizontalFactors[10] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
-constexpr int kVerticalFactors[6] = {1, 2, 5, 10, 20, 50};
-
-int h_factor(const ViewState& view) {
-  return kHorizontalFactors[std::clamp(view.h_zoom_level, 0, 9)];
-}
-int v_factor(const ViewState& view) { return kVerticalFactors[std::clamp(view.v_zoom_level, 0, 5)]; }
+int h_factor(const ViewState& view) { return horizontal_zoom_factor(view.h_zoom_level); }
+int v_factor(const ViewState& view) { return vertical_zoom_factor(view.v_zoom_level); }
 
 // Truncation toward zero of a value that may lie outside int's range.
 int trunc_to_int(double value) {

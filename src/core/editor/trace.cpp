@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "editor/mapping.h"
+#include "editor/zoom_scroll.h"
 
 namespace zrt {
 namespace {
 
 constexpr int kSteps[10] = {200, 100, 40, 20, 10, 4, 10, 5, 2, 1};
-constexpr int kHorizontalFactors[10] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 
 }  // namespace
 
@@ -16,7 +16,7 @@ int trace_step(int h_zoom_level) { return kSteps[std::clamp(h_zoom_level, 0, 9)]
 
 int trace_end(const ViewState& view) {
   const int level = std::clamp(view.h_zoom_level, 0, 9);
-  const double span = 131071.0 / kHorizontalFactors[level];
+  const double span = 131071.0 / horizontal_zoom_factor(level);
   const double extra = level >= 7 ? 1.5 : 0.5;
   return static_cast<int>(view_offset(view) + span + extra);
 }
