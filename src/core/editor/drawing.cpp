@@ -10,13 +10,6 @@
 namespace zrt {
 namespace {
 
-SampleCode code_of_level(double level) {
-  const double scaled = level * 1023.5;
-  if (scaled >= kMaxCode) return kMaxCode;
-  if (scaled <= kMinCode) return kMinCode;
-  return clamp_code(static_cast<long long>(scaled));
-}
-
 SampleCode& sample(AppState& state, int index) {
   return state.doc.samples[static_cast<std::size_t>(index)];
 }
@@ -36,14 +29,13 @@ std::string cursor_readout(const AppState& state, int x, int y) {
   const ViewState& view = state.doc.view;
   const int index = index_at_column(view, x, view_offset(view));
   const auto code = static_cast<std::int16_t>(code_at_row(view, y));
-  const float volts = static_cast<float>(code) * state.doc.amplitude_range / 2047.0f;
+  const float volts = code_to_volts(code, state.doc.amplitude_range);
   const std::string y_text = format_quantity(volts, 3, QuantityStyle::Volt);
   char buffer[96];
   if (state.x_scale == kXScaleLength) {
     std::snprintf(buffer, sizeof buffer, "x = %06d: y = %s", index, y_text.c_str());
   } else {
-    const int fs = state.doc.sampling_frequency;
-    const float seconds = fs != 0 ? static_cast<float>(static_cast<double>(index) / fs) : 0.0f;
+    const auto seconds = static_cast<float>(index_to_time(index, state.doc.sampling_frequency));
     const std::string x_text = format_quantity(seconds, 6, QuantityStyle::Seconds);
     std::snprintf(buffer, sizeof buffer, "x = %s: y = %s", x_text.c_str(), y_text.c_str());
   }
@@ -63,7 +55,7 @@ bool write_line(AppState& state, Point p0, Point p1) {
   // last sample one step short of the second point's level.
   const int count = i_right - i_left + 1;
   for (int k = i_left; k <= i_right; ++k) {
-    sample(state, k) = code_of_level(n_left + (n_right - n_left) * (k - i_left) / count);
+    sample(state, k) = level_to_code(n_left + (n_right - n_left) * (k - i_left) / count);
   }
   return state.doc.last_index == i_right;
 }
@@ -78,7 +70,7 @@ void write_stroke_segment(AppState& state) {
   const double n_c = level_at_row(view, ed.current.y);
   if (ed.edit_state == 10 || i_a == i_c) {
     extend_to(state, i_a, i_a);
-    sample(state, i_a) = code_of_level(n_a);
+    sample(state, i_a) = level_to_code(n_a);
     return;
   }
   const bool anchor_left = i_a < i_c;
@@ -88,7 +80,7 @@ void write_stroke_segment(AppState& state) {
   const double n_r = anchor_left ? n_c : n_a;
   extend_to(state, i_l, i_r);
   for (int k = i_l; k <= i_r; ++k) {
-    sample(state, k) = code_of_level(n_l + (n_r - n_l) * (k - i_l) / (i_r - i_l));
+    sample(state, k) = level_to_code(n_l + (n_r - n_l) * (k - i_l) / (i_r - i_l));
   }
 }
 

@@ -58,8 +58,8 @@ float level_at_row(const ViewState& view, int y) {
   return static_cast<float>(static_cast<double>(h - y) * 2.0 / v / h + scroll);
 }
 
-SampleCode level_to_code(float level) {
-  const double scaled = static_cast<double>(level) * 1023.5;
+SampleCode level_to_code(double level) {
+  const double scaled = level * 1023.5;
   if (scaled >= kMaxCode) return kMaxCode;
   if (scaled <= kMinCode) return kMinCode;
   return clamp_code(static_cast<long long>(scaled));

@@ -14,8 +14,10 @@ int index_at_column(const ViewState& view, int x, int base);
 /// code(y), unclamped (the selection clamps it).
 int code_at_row(const ViewState& view, int y);
 /// n(y) in single precision, for the drawing tools; code = clamp(trunc(n*1023.5)).
+/// The drawing tools interpolate between two levels in double precision and
+/// hand the result to level_to_code unrounded.
 float level_at_row(const ViewState& view, int y);
-SampleCode level_to_code(float level);
+SampleCode level_to_code(double level);
 /// y(v) of a code, for painting.
 int row_of_code(const ViewState& view, int code);
 /// x of the sample at `index`, for painting (O the view offset).
