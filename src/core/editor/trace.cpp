@@ -39,22 +39,17 @@ void build_trace(const Document& doc, std::vector<TracePoint>& out, int x_lo, in
   for (int b = offset; b < end; b += step) {
     const int next_column = column_of_sample(view, b + step, offset);
     const bool before_range = next_column < x_lo;
-    int high = kMinCode;
-    int low = kMaxCode;
-    int j = b;
-    bool final_block = false;
-    if (!before_range || b + step - 1 >= last) {
+    const bool final_block = b + step - 1 >= last;
+    if (!before_range) {
+      int high = kMinCode;
+      int low = kMaxCode;
+      int j = b;
       for (; j < b + step; ++j) {
         const int v = s[static_cast<std::size_t>(j)];
         high = std::max(high, v);
         low = std::min(low, v);
-        if (j >= last) {
-          final_block = true;
-          break;
-        }
+        if (j >= last) break;
       }
-    }
-    if (!before_range) {
       const int x0 = column_of_sample(view, b, offset);
       const int x1 = column_of_sample(view, b + half, offset);
       const bool falling = s[static_cast<std::size_t>(b)] > s[static_cast<std::size_t>(j)];
