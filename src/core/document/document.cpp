@@ -26,6 +26,21 @@ void take_undo_snapshot(AppState& state) {
   std::copy_n(doc.samples.begin(), count, state.undo.begin());
 }
 
+void replace_samples(Document& doc, int start, int stop, const SampleBuffer& source, int count) {
+  SampleCode* s = doc.samples.data();
+  const int growth = count - (stop - start);
+  if (growth >= 0) {
+    const int moved = kBufferSize - stop - growth;
+    if (moved > 0) std::copy_backward(s + stop, s + stop + moved, s + stop + growth + moved);
+  } else {
+    std::copy(s + stop, s + kBufferSize, s + stop + growth);
+    std::fill(s + kBufferSize + growth, s + kBufferSize, SampleCode{0});
+  }
+  std::copy_n(source.begin(), std::min(count, kBufferSize - start), s + start);
+  const int last = std::max(std::min(doc.last_index + growth, kMaxIndex), start + count - 1);
+  doc.last_index = std::min(last, kMaxIndex);
+}
+
 OrderedCorners order_corners(Point first, Point second) {
   OrderedCorners c{};
   c.left = std::min(first.x, second.x);

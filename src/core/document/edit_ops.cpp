@@ -33,20 +33,6 @@ int fill_clipboard(AppState& state, Range r) {
   return count;
 }
 
-// Moves s[from ...] to s[from + shift ...] over the whole buffer: what moves
-// past 131071 is lost; a leftward move fills the top slots with 0.
-void shift_tail(Document& doc, int from, int shift) {
-  auto* s = doc.samples.data();
-  if (shift >= 0) {
-    const int count = kBufferSize - from - shift;
-    if (count > 0) std::copy_backward(s + from, s + from + count, s + from + shift + count);
-    return;
-  }
-  const int to = from + shift;  // never below the selection start
-  std::copy(s + from, s + kBufferSize, s + to);
-  std::fill(s + kBufferSize + shift, s + kBufferSize, SampleCode{0});
-}
-
 // Removes `n` samples at `start` from the waveform 0 ... last, writing 0 into
 // the vacated slots up to the old last index.
 void remove_samples(Document& doc, int start, int n) {
@@ -78,30 +64,14 @@ void cut(AppState& state) {
   const Range r = edit_range(state.selection);
   if (r.start > state.doc.last_index) return;
   take_undo_snapshot(state);
-  const int count = fill_clipboard(state, r);
-  // The samples after the cut come from end onward: a selection reaching past
-  // the last index leaves nothing to pull in.
-  Document& doc = state.doc;
-  const int last = doc.last_index;
-  for (int b = r.start; b <= last; ++b) {
-    const int t = r.end + (b - r.start);
-    at(doc, b) = t <= last ? at(doc, t) : SampleCode{0};
-  }
-  doc.last_index = last - count;
+  // Only the copied samples (those up to the last index) are removed.
+  remove_samples(state.doc, r.start, fill_clipboard(state, r));
 }
 
 void paste(AppState& state) {
   const Range r = edit_range(state.selection);
-  const int count = std::clamp(state.clipboard_count, 0, kBufferSize);
-  const int growth = count - (r.end - r.start);
   take_undo_snapshot(state);
-  Document& doc = state.doc;
-  shift_tail(doc, r.end, growth);
-  const int fits = std::min(count, kBufferSize - r.start);
-  std::copy_n(state.clipboard.begin(), fits, doc.samples.begin() + r.start);
-  int last = std::min(doc.last_index + growth, kMaxIndex);
-  last = std::max(last, r.start + count - 1);
-  doc.last_index = std::min(last, kMaxIndex);
+  replace_samples(state.doc, r.start, r.end, state.clipboard, std::clamp(state.clipboard_count, 0, kBufferSize));
 }
 
 void erase(AppState& state) {

@@ -126,22 +126,7 @@ void smooth(AppState& state) {
 // the selection by the growth.
 void insert_standard(AppState& state) {
   const Range r = math_range(state.selection);
-  Document& doc = state.doc;
-  SampleCode* s = doc.samples.data();
-  const int n = std::clamp(state.standard_length, 0, kBufferSize);
-  const int growth = n - (r.end - r.start + 1);
-  const int from = r.end + 1;
-  if (growth >= 0) {
-    const int count = kBufferSize - from - growth;
-    if (count > 0) std::copy_backward(s + from, s + from + count, s + from + growth + count);
-  } else {
-    std::copy(s + from, s + kBufferSize, s + from + growth);
-    std::fill(s + kBufferSize + growth, s + kBufferSize, SampleCode{0});
-  }
-  std::copy_n(state.standard.begin(), std::min(n, kBufferSize - r.start), s + r.start);
-  int last = std::min(doc.last_index + growth, kMaxIndex);
-  last = std::max(last, r.start + n - 1);
-  doc.last_index = std::min(last, kMaxIndex);
+  replace_samples(state.doc, r.start, r.end + 1, state.standard, std::clamp(state.standard_length, 0, kBufferSize));
 }
 
 void run_resize(AppState& state, MathHost& host) {
