@@ -14,14 +14,6 @@ namespace {
 constexpr std::size_t kTokenLimit = 11;
 constexpr int kValuesPerLine = 8;
 
-// volts / range x 2047 truncated toward zero and clamped. A range of 0 (an
-// empty or missing amplitude field) gives code 0 instead of dividing by zero.
-SampleCode code_from_volts(double volts, float amplitude_range) {
-  if (amplitude_range == 0.0f) return 0;
-  const double code = volts / static_cast<double>(amplitude_range) * 2047.0;
-  return clamp_code(saturate_to_int(code));
-}
-
 }  // namespace
 
 std::string text_file_bytes(const Document& doc) {
@@ -73,7 +65,7 @@ void parse_text_file(std::string_view bytes, Document& doc) {
     if (!complete) break;
     doc.last_index = index;
     doc.samples[static_cast<std::size_t>(index)] =
-        code_from_volts(parse_quantity(token).value_or(0.0), doc.amplitude_range);
+        volts_to_code(parse_quantity(token).value_or(0.0), doc.amplitude_range);
   }
 }
 
