@@ -33,18 +33,14 @@ DocumentWindow::~DocumentWindow() {
 }
 
 void DocumentWindow::lay_out_panes() {
-  layout_ = lay_out_document(width(), height(), state_.view_window_visible != 0, state_.doc.view);
   lay_out_zoom_window();
   view_->setGeometry(layout_.view.x, layout_.view.y, layout_.view.width, layout_.view.height);
   update();
 }
 
 void DocumentWindow::lay_out_zoom_window() {
-  const auto l = lay_out_document(width(), height(), state_.view_window_visible != 0, state_.doc.view);
-  layout_.horizontal_bar = l.horizontal_bar;
-  layout_.vertical_bar = l.vertical_bar;
-  layout_.zoom = l.zoom;
-  zoom_->setGeometry(l.zoom.x, l.zoom.y, l.zoom.width, l.zoom.height);
+  layout_ = lay_out_document(width(), height(), state_.view_window_visible != 0, state_.doc.view);
+  zoom_->setGeometry(layout_.zoom.x, layout_.zoom.y, layout_.zoom.width, layout_.zoom.height);
   update_zoom_clip();
 }
 
