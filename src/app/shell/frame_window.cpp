@@ -506,12 +506,12 @@ void FrameWindow::on_command(int id) {
     case cmd::Cut:
     case cmd::Paste:
     case cmd::Delete:
-      if (doc && run_edit_command(state_, id)) repaint_document();
+      if (doc) run_edit_command(state_, id);
       break;
     case cmd::XScaleLength:
-    case cmd::XScaleTime: state_.x_scale = id; repaint_document(); break;
+    case cmd::XScaleTime: state_.x_scale = id; break;
     case cmd::YScaleAmpl:
-    case cmd::YScalePercent: state_.y_scale = id; repaint_document(); break;
+    case cmd::YScalePercent: state_.y_scale = id; break;
     case cmd::AddWaveBuffer:
     case cmd::SubWaveBuffer:
     case cmd::MulWaveBuffer:
@@ -526,16 +526,12 @@ void FrameWindow::on_command(int id) {
     case cmd::AddWaveForm:
     case cmd::SubWaveForm:
     case cmd::MulWaveForm:
-      if (doc && show_wave_dialog(this, state_)) {
-        deferred_math(id);
-        repaint_document();
-      }
+      if (doc && show_wave_dialog(this, state_)) deferred_math(id);
       break;
     case cmd::Resize:
       if (doc) {
         state_.pending_math = cmd::Resize;
         execute_pending_math(state_, *host_);
-        repaint_document();
       }
       break;
     case cmd::FreeHand:
@@ -552,7 +548,6 @@ void FrameWindow::on_command(int id) {
       if (doc && show_wave_dialog(this, state_)) {
         show_set_start_point(this);
         deferred_math(cmd::WaveForms);
-        repaint_document();
       }
       break;
     case cmd::StatusBar:
@@ -564,16 +559,15 @@ void FrameWindow::on_command(int id) {
       break;
     case cmd::SaveAsText: save_text_as(state_, *host_, state_.name_buffer); break;
     case cmd::SelectScale:
-      if (show_scale_dialog(this, state_) && doc) {
-        apply_scale_to_document(state_);
-        repaint_document();
-      }
+      if (show_scale_dialog(this, state_) && doc) apply_scale_to_document(state_);
       break;
     default:
       // Zoom commands and every other id go to the active document window.
       if (document_) document_->on_command(id);
       break;
   }
+  // Repaints the document window too: every command that changes the
+  // document or its scales relies on this.
   sync_document_window();
   sync_marks();
 }
