@@ -432,13 +432,9 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
 }
 
 void FrameWindow::tool_command(int id) {
-  if (document_) {
-    document_->zoom_window()->repaint_canvas();
-    document_->zoom_window()->reset_drag_state();
-  } else {
-    state_.editor.edit_state = 0;
-    state_.editor.clip_toggle = 0;
-  }
+  if (document_) document_->zoom_window()->repaint_canvas();
+  state_.editor.edit_state = 0;
+  state_.editor.clip_toggle = 0;
   state_.editor.tool = static_cast<EditTool>(id - cmd::FreeHand);
 }
 
