@@ -97,20 +97,14 @@ class FrameWindow::Host : public FileHost, public MathHost {
 
   CloseAnswer ask_close_question(const std::string& name) override {
     QWidget* owner = f_.document_ ? static_cast<QWidget*>(f_.document_) : &f_;
-    QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Save changes to ") + QString::fromStdString(name),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
-    box.setDefaultButton(QMessageBox::No);
-    switch (box.exec()) {
+    switch (ask_save_changes(name, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner)) {
       case QMessageBox::Yes: return CloseAnswer::Yes;
       case QMessageBox::No: return CloseAnswer::No;
       default: return CloseAnswer::Cancel;
     }
   }
   bool ask_save_question(const std::string& name) override {
-    QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Save changes to ") + QString::fromStdString(name),
-                    QMessageBox::Yes | QMessageBox::No, &f_);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ask_save_changes(name, QMessageBox::Yes | QMessageBox::No, &f_) == QMessageBox::Yes;
   }
   bool run_scale_dialog(AppState& state) override { return show_scale_dialog(&f_, state); }
 
@@ -139,6 +133,14 @@ class FrameWindow::Host : public FileHost, public MathHost {
   std::optional<ResizeTexts> ask_resize() override { return show_resize_dialog(&f_); }
 
  private:
+  // "Save changes to <name>" with `buttons`, No the default; the button pressed.
+  static int ask_save_changes(const std::string& name, QMessageBox::StandardButtons buttons, QWidget* owner) {
+    QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Save changes to ") + QString::fromStdString(name),
+                    buttons, owner);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec();
+  }
+
   std::optional<std::string> file_dialog(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
                                          const char* suffix) {
     QFileDialog dialog(&f_, title);
