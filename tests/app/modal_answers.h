@@ -34,6 +34,13 @@ inline void answer_message_box(QMessageBox::StandardButton button, QString* text
   });
 }
 
+/// Clicks the push button labelled `text` in `dialog`.
+inline void click_button(QWidget* dialog, const QString& text) {
+  for (auto* b : dialog->findChildren<QPushButton*>()) {
+    if (b->text() == text) b->click();
+  }
+}
+
 /// Clicks the push button named `name` in the next dialog.
 inline void press_in_dialog(const char* name) {
   when_modal([name](QWidget* w) {

@@ -90,9 +90,7 @@ class TransmitTest : public QObject {
       } else if (modal->windowTitle() == QStringLiteral("RS-232C")) {
         saw_dialog = true;
         modal->findChild<QLineEdit*>(QStringLiteral("length"))->setText(QStringLiteral("16"));
-        for (auto* b : modal->findChildren<QPushButton*>()) {
-          if (b->text() == QStringLiteral("OK")) b->click();
-        }
+        test::click_button(modal, QStringLiteral("OK"));
       }
     });
     answer.start();
@@ -145,9 +143,7 @@ class TransmitTest : public QObject {
         message = box->text();
         box->button(QMessageBox::Ok)->click();
       } else if (modal != nullptr && modal->windowTitle() == QStringLiteral("RS-232C")) {
-        for (auto* b : modal->findChildren<QPushButton*>()) {
-          if (b->text() == QStringLiteral("OK")) b->click();
-        }
+        test::click_button(modal, QStringLiteral("OK"));
       }
     });
     poke.start();
@@ -172,9 +168,7 @@ class TransmitTest : public QObject {
     state->doc.last_index = 3;
     QTimer::singleShot(100, [] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
-        for (auto* b : modal->findChildren<QPushButton*>()) {
-          if (b->text() == QStringLiteral("CANCEL")) b->click();
-        }
+        test::click_button(modal, QStringLiteral("CANCEL"));
       }
     });
     const int before = state->transfer.data_length;

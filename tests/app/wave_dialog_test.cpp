@@ -9,6 +9,7 @@
 
 #include "dialogs/editing_dialogs.h"
 #include "dialogs/wave_dialog.h"
+#include "modal_answers.h"
 #include "synthesis/generators.h"
 
 using namespace zrt;
@@ -201,9 +202,7 @@ class WaveDialogTest : public QObject {
       if (dialog == nullptr) return;
       auto* x = dialog->findChild<QLineEdit*>(QStringLiteral("x"));
       x->setText(QStringLiteral("50"));
-      for (auto* b : dialog->findChildren<QPushButton*>()) {
-        if (b->text() == QStringLiteral("OK")) b->click();
-      }
+      test::click_button(dialog, QStringLiteral("OK"));
     });
     const auto texts = show_resize_dialog(nullptr);
     QVERIFY(texts.has_value());
@@ -212,9 +211,7 @@ class WaveDialogTest : public QObject {
     QTimer::singleShot(100, [] {
       if (QWidget* dialog = QApplication::activeModalWidget()) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Resize Data"));
-        for (auto* b : dialog->findChildren<QPushButton*>()) {
-          if (b->text() == QStringLiteral("CANCEL")) b->click();
-        }
+        test::click_button(dialog, QStringLiteral("CANCEL"));
       }
     });
     QVERIFY(!show_resize_dialog(nullptr).has_value());
