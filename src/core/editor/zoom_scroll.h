@@ -12,8 +12,8 @@ int vertical_zoom_factor(int level);    // V: 1 2 5 10 20 50
 void apply_zoom_command(ViewState& view, int id);
 
 enum class ScrollAction { LineBack, LineForward, PageBack, PageForward, ThumbReleased, ThumbTrack, Other };
-// Back = left / down? No: horizontal Back = left, Forward = right;
-// vertical Back = up (Q grows), Forward = down (Q shrinks), as the bar runs top to bottom.
+// Horizontal: Back = left, Forward = right. Vertical: Back = up (Q grows),
+// Forward = down (Q shrinks), as the bar runs top to bottom.
 
 /// A horizontal scroll action; `thumb` is the tracked thumb position (read as
 /// signed 16 bits). Returns true when P changed (the caller then repaints).
