@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMdiArea>
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>

@@ -1,7 +1,6 @@
 #pragma once
 // Printer Setup and Print: one printer for the whole run, the page drawn
 // from the core's page geometry.
-#include <QPainter>
 #include <QWidget>
 #include <memory>
 
@@ -21,7 +20,6 @@ class PrintCommands {
   void print(QWidget* parent, const AppState& state);
   /// Prints one page on the configured printer without a dialog.
   bool print_page(const AppState& state);
-  QPrinter& printer() { return *printer_; }
 
  private:
   std::unique_ptr<QPrinter> printer_;

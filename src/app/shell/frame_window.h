@@ -9,7 +9,6 @@
 #include "document/app_state.h"
 
 class QAction;
-class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -43,7 +42,6 @@ class FrameWindow : public QMainWindow {
   QMdiArea* client_area() const { return client_; }
   QWidget* frame_client() const { return centralWidget(); }
   DocumentWindow* document_window() const { return document_; }
-  PrintCommands& printing() { return *printing_; }
 
   /// Layout on resize, with the client area's width and height.
   void lay_out_client();
