@@ -181,11 +181,11 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   client_ = new QMdiArea(client);
   client_->setObjectName(QStringLiteral("MDICLIENT"));
   client_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  client_->setGeometry(0, kToolBarHeight, client->width(), std::max(0, client->height() - 45));
   client->on_resize = [this] { lay_out_client(); };
 
   toolbar_->setVisible(state_.transfer.toolbar_visible != 0);
   status_->setVisible(state_.transfer.statusbar_visible != 0);
+  lay_out_client();
   set_document_commands_enabled(false);
   sync_marks();
 
