@@ -75,8 +75,6 @@ void Canvas::paint_layers(const QRect& area) {
   const int h = v.canvas_half_height;
   const int e = v.canvas_even_height;
   const int z = horizontal_zoom_factor(v.h_zoom_level);
-  const int vf = vertical_zoom_factor(v.v_zoom_level);
-  const int y_off = (vf - 1) * h * v.v_scroll / 1000;
   const int x_off = static_cast<int>(static_cast<long long>(v.h_scroll) * w * (z - 1) / 1000);
 
   QPainter p(&image_);
@@ -92,7 +90,8 @@ void Canvas::paint_layers(const QRect& area) {
   p.setPen(QPen(QColor(7, 255, 7), 1));
   const int axis_x = static_cast<int>(static_cast<long long>(w) * z / 2 - x_off);
   p.drawLine(axis_x, 0, axis_x, height());
-  p.drawLine(w, h + y_off, 0, h + y_off);
+  const int axis_y = row_of_code(v, 0);
+  p.drawLine(w, axis_y, 0, axis_y);
 
   build_trace(state_.doc, trace_, area.left() - 2, area.right() + 2);
   if (trace_.empty()) return;
