@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "editor/document_window.h"
+#include "editor/view_window.h"
 #include "editor/zoom_window.h"
 
 #include "app_bench_main.h"
@@ -19,15 +21,26 @@ struct Fixture {
   QWidget* overview = nullptr;  // stands in for the view window
   zrt::app::ZoomWindow* zoom = nullptr;
 
-  Fixture() {
-    state->document_open = true;
-    state->doc.amplitude_range = 15.0f;
-    state->doc.sampling_frequency = 1000000;
-    state->doc.last_index = zrt::kMaxIndex;
+  // A full-length document.
+  static void fill(zrt::AppState& s) {
+    s.document_open = true;
+    s.doc.amplitude_range = 15.0f;
+    s.doc.sampling_frequency = 1000000;
+    s.doc.last_index = zrt::kMaxIndex;
     for (int i = 0; i <= zrt::kMaxIndex; ++i) {
-      state->doc.samples[static_cast<std::size_t>(i)] =
+      s.doc.samples[static_cast<std::size_t>(i)] =
           static_cast<zrt::SampleCode>(2000.0 * std::sin(i * 0.001) * std::cos(i * 0.00013));
     }
+  }
+  static void send_to(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton button) {
+    QMouseEvent event(type, QPointF(p), QPointF(target->mapToGlobal(p)), button,
+                      type == QEvent::MouseMove ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(button),
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+
+  Fixture() {
+    fill(*state);
     host->setFixedSize(1920, 1080 + 150);
     overview = new QWidget(host.get());
     overview->setGeometry(0, 1080, 1920, 150);
@@ -39,12 +52,7 @@ struct Fixture {
     host->show();
     QApplication::processEvents();
   }
-  void send(QEvent::Type type, QPoint p, Qt::MouseButton button) {
-    QMouseEvent event(type, QPointF(p), QPointF(zoom->canvas()->mapToGlobal(p)), button,
-                      type == QEvent::MouseMove ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(button),
-                      Qt::NoModifier);
-    QApplication::sendEvent(zoom->canvas(), &event);
-  }
+  void send(QEvent::Type type, QPoint p, Qt::MouseButton button) { send_to(zoom->canvas(), type, p, button); }
 };
 
 // Kept until the process ends: its widgets must not outlive the
@@ -67,6 +75,31 @@ void BM_FreeHandStep(benchmark::State& bench) {
   f.send(QEvent::MouseButtonRelease, {x, 500}, Qt::LeftButton);
 }
 BENCHMARK(BM_FreeHandStep)->Unit(benchmark::kMicrosecond);
+
+// The same step in a real document window, so that the strip repaint of the
+// real view window (its marker, grid and the 512-block trace) is counted.
+void BM_FreeHandStepInDocumentWindow(benchmark::State& bench) {
+  auto state = std::make_unique<zrt::AppState>();
+  Fixture::fill(*state);
+  zrt::app::DocumentWindow* window = nullptr;
+  zrt::app::DocumentWindowHooks hooks;
+  hooks.zoom.repaint_overview_strip = [&window](int x0, int x1) { window->view_window()->repaint_strip(x0, x1); };
+  hooks.zoom.repaint_overview = [&window] { window->view_window()->repaint(); };
+  auto owned = std::make_unique<zrt::app::DocumentWindow>(*state, hooks);
+  window = owned.get();
+  window->resize(1920, 1080);
+  window->show();
+  QApplication::processEvents();
+  QWidget* canvas = window->zoom_window()->canvas();
+  Fixture::send_to(canvas, QEvent::MouseButtonPress, {100, 400}, Qt::LeftButton);
+  int x = 100;
+  for (auto _ : bench) {
+    x = x >= 800 ? 100 : x + 3;
+    Fixture::send_to(canvas, QEvent::MouseMove, {x, 200 + (x % 300)}, Qt::NoButton);
+  }
+  Fixture::send_to(canvas, QEvent::MouseButtonRelease, {x, 400}, Qt::LeftButton);
+}
+BENCHMARK(BM_FreeHandStepInDocumentWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_FullPaint(benchmark::State& bench) {
   Fixture& f = fixture();
