@@ -58,7 +58,10 @@ void ViewWindow::paintEvent(QPaintEvent* event) {
   g.drawLine(0, grid.centre_row, ow, grid.centre_row);
   g.drawLine(grid.centre_column, 0, grid.centre_column, oh);
 
-  overview_trace(state_.doc, ow, view.overview_half_height, trace_);
+  // Only the part of the trace that the repainted columns can show: a strip
+  // repaint while drawing then scans a few blocks, not the whole buffer.
+  const QRect dirty = event->rect().translated(-contentsRect().topLeft());
+  overview_trace(state_.doc, ow, view.overview_half_height, trace_, dirty.left(), dirty.right());
   if (trace_.count > 1) {
     g.setPen(QPen(Qt::black, 1));
     QPoint points[std::tuple_size_v<decltype(trace_.points)>];

@@ -45,14 +45,21 @@ int overview_row(int code, int overview_half_height) {
   return static_cast<int>(code / -2047.0 * oh2 + oh2);
 }
 
-void overview_trace(const Document& doc, int overview_width, int overview_half_height, OverviewTrace& out) {
+void overview_trace(const Document& doc, int overview_width, int overview_half_height, OverviewTrace& out,
+                    int first_column, int last_column) {
   out.count = 0;
   const int last = std::min(doc.last_index, kMaxIndex);
-  if (last <= 0) return;
-  out.points[0] = {0, overview_half_height};
-  int n = 1;
+  if (last <= 0 || overview_width <= 0) return;
   const std::int64_t ow = overview_width;
-  for (int d = 0; d <= last; d += 512) {
+  // Blocks whose columns can reach the wanted ones, with one block of slack on
+  // each side so that the segments entering and leaving them are drawn too.
+  const std::int64_t from = std::max<std::int64_t>(first_column, 0) * 131071 / ow / 512 - 1;
+  const std::int64_t to = (std::min<std::int64_t>(last_column, overview_width) + 1) * 131071 / ow / 512 + 1;
+  const int first_block = static_cast<int>(std::max<std::int64_t>(from, 0));
+  const int last_block = static_cast<int>(std::min<std::int64_t>(to, last / 512));
+  int n = 0;
+  if (first_block == 0) out.points[static_cast<std::size_t>(n++)] = {0, overview_half_height};
+  for (int d = first_block * 512; d <= last && d / 512 <= last_block; d += 512) {
     int max = kMinCode;
     int min = kMaxCode;
     int j = d;

@@ -2,6 +2,7 @@
 // The view window's picture as data: the zoom marker, the grid, the centre
 // lines and the min/max trace of the whole 131072-sample plane.
 #include <array>
+#include <limits>
 
 #include "document/app_state.h"
 
@@ -29,7 +30,11 @@ struct OverviewTrace {
   std::array<Point, 1 + 2 * (kBufferSize / 512)> points{};
   int count = 0;
 };
-void overview_trace(const Document& doc, int overview_width, int overview_half_height, OverviewTrace& out);
+/// With `first_column` ... `last_column`, only the part of the polyline that
+/// can touch those columns (one block of slack on each side): a strip repaint
+/// then scans a few blocks instead of the whole buffer.
+void overview_trace(const Document& doc, int overview_width, int overview_half_height, OverviewTrace& out,
+                    int first_column = 0, int last_column = std::numeric_limits<int>::max());
 
 /// Row of code v: trunc(v / -2047 * oh2 + oh2).
 int overview_row(int code, int overview_half_height);

@@ -87,5 +87,43 @@ TEST(OverviewTrace, FullWaveformIs256Blocks) {
   EXPECT_EQ(t.points[512].x, (131072 - 512 + 255) * 1920 / 131071);
 }
 
+// A strip's part of the trace is a run of the whole trace that holds every
+// point inside the strip and reaches past both of its edges.
+TEST(OverviewTrace, StripPartIsARunOfTheWholeTrace) {
+  auto doc = std::make_unique<Document>();
+  doc->last_index = 100000;
+  for (int i = 0; i <= doc->last_index; ++i) doc->samples[static_cast<std::size_t>(i)] = clamp_code((i * 7919) % 4095 - 2047);
+  OverviewTrace whole;
+  overview_trace(*doc, 1000, 75, whole);
+  const int whole_right = whole.points[static_cast<std::size_t>(whole.count - 1)].x;
+  struct Case {
+    int from, to;
+  } cases[] = {{0, 0}, {0, 40}, {3, 3}, {400, 450}, {700, 765}, {760, 999}, {990, 999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    OverviewTrace part;
+    overview_trace(*doc, 1000, 75, part, c.from, c.to);
+    if (part.count == 0) {  // past the waveform's end: nothing to draw there
+      EXPECT_LT(whole_right + 1, c.from);
+      continue;
+    }
+    int start = 0;
+    while (start < whole.count && !(whole.points[static_cast<std::size_t>(start)] == part.points[0])) ++start;
+    ASSERT_LE(start + part.count, whole.count);
+    for (int k = 0; k < part.count; ++k)
+      EXPECT_EQ(part.points[static_cast<std::size_t>(k)], whole.points[static_cast<std::size_t>(start + k)]) << k;
+    for (int k = 0; k < whole.count; ++k) {
+      const int x = whole.points[static_cast<std::size_t>(k)].x;
+      if (x >= c.from && x <= c.to) {
+        EXPECT_GE(k, start);
+        EXPECT_LT(k, start + part.count);
+      }
+    }
+    EXPECT_TRUE(start == 0 || part.points[0].x < c.from);
+    const int right = part.points[static_cast<std::size_t>(part.count - 1)].x;
+    EXPECT_TRUE(right == whole_right || right > c.to);
+  }
+}
+
 }  // namespace
 }  // namespace zrt
