@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/zoom_scroll.h"
+#include "numtext/number_text.h"
 
 namespace zrt {
 namespace {
@@ -10,18 +11,11 @@ namespace {
 int h_factor(const ViewState& view) { return horizontal_zoom_factor(view.h_zoom_level); }
 int v_factor(const ViewState& view) { return vertical_zoom_factor(view.v_zoom_level); }
 
-// Truncation toward zero of a value that may lie outside int's range.
-int trunc_to_int(double value) {
-  if (value >= 2147483647.0) return 2147483647;
-  if (value <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
-
 }  // namespace
 
 int view_offset(const ViewState& view) {
   const int z = h_factor(view);
-  return trunc_to_int(static_cast<double>(view.h_scroll) * 131071.0 * (z - 1) / z / 1000.0);
+  return saturate_to_int(static_cast<double>(view.h_scroll) * 131071.0 * (z - 1) / z / 1000.0);
 }
 
 int selection_offset(const ViewState& view) {
@@ -29,7 +23,7 @@ int selection_offset(const ViewState& view) {
   // value lies just above an integer; selections rely on exactly this value.
   constexpr float kStep = 131.071f;
   const int z = h_factor(view);
-  return trunc_to_int(static_cast<double>(view.h_scroll) * static_cast<double>(kStep) * (z - 1) / z);
+  return saturate_to_int(static_cast<double>(view.h_scroll) * static_cast<double>(kStep) * (z - 1) / z);
 }
 
 int index_at_column(const ViewState& view, int x, int base) {
@@ -38,7 +32,7 @@ int index_at_column(const ViewState& view, int x, int base) {
   const int last_column = view.canvas_width - 1;
   // A canvas one pixel wide (or none) has no span to spread: every column is the base.
   const double step = last_column > 0 ? span * x / last_column : 0.0;
-  const int index = trunc_to_int(base + step + 0.5);
+  const int index = saturate_to_int(base + step + 0.5);
   return std::clamp(index, 0, kMaxIndex);
 }
 
@@ -46,8 +40,8 @@ int code_at_row(const ViewState& view, int y) {
   const int v = v_factor(view);
   const int h = view.canvas_half_height;
   const double scroll = static_cast<double>(view.v_scroll) * 2047.0 * (v - 1) / 1000.0 / v;
-  if (h <= 0) return trunc_to_int(scroll);
-  return trunc_to_int(static_cast<double>(h - y) * 2047.0 / v / h + scroll);
+  if (h <= 0) return saturate_to_int(scroll);
+  return saturate_to_int(static_cast<double>(h - y) * 2047.0 / v / h + scroll);
 }
 
 float level_at_row(const ViewState& view, int y) {
@@ -70,13 +64,13 @@ int row_of_code(const ViewState& view, int code) {
   const int h = view.canvas_half_height;
   const int e = view.canvas_even_height;
   const int y_off = (v - 1) * h * view.v_scroll / 1000;
-  return trunc_to_int(h + y_off - code / 1023.5 * e * v * 0.24999);
+  return saturate_to_int(h + y_off - code / 1023.5 * e * v * 0.24999);
 }
 
 int column_of_sample(const ViewState& view, int index, int offset) {
   const int z = h_factor(view);
   const double span = 131071.0 / z;
-  return trunc_to_int(static_cast<double>(view.canvas_width - 1) * (index - offset) / (span + 0.5));
+  return saturate_to_int(static_cast<double>(view.canvas_width - 1) * (index - offset) / (span + 0.5));
 }
 
 }  // namespace zrt

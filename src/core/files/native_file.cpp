@@ -2,9 +2,6 @@
 // one 4-character field per sample, no line ends.
 #include "files/native_file.h"
 
-#include <cfloat>
-#include <cmath>
-#include <limits>
 
 #include "files/atomic_file.h"
 #include "numtext/number_text.h"
@@ -32,20 +29,6 @@ int read_sample_field(std::string_view field) {
 }
 
 }  // namespace
-
-int saturate_to_int(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
-
-float saturate_to_float(double value) {
-  if (std::isnan(value)) return 0.0f;
-  if (value >= static_cast<double>(FLT_MAX)) return FLT_MAX;
-  if (value <= -static_cast<double>(FLT_MAX)) return -FLT_MAX;
-  return static_cast<float>(value);
-}
 
 double read_header_field(std::string_view bytes, std::size_t& pos) {
   std::string gathered;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "document/app_state.h"
+#include "numtext/number_text.h"  // saturate_to_int, saturate_to_float
 
 namespace zrt {
 
@@ -33,13 +34,5 @@ inline constexpr std::size_t kHeaderFieldLimit = 256;
 
 /// The 19-byte identification text that begins every native file.
 inline constexpr std::string_view kNativeIdentification = "ZRT770 ARBITRARY : ";
-
-/// A header value truncated toward zero to an int; values beyond the int
-/// range (and infinities) saturate to INT_MAX / INT_MIN, NaN gives 0.
-int saturate_to_int(double value);
-
-/// A header value as a float; values beyond the float range saturate to
-/// +/-FLT_MAX, NaN gives 0.
-float saturate_to_float(double value);
 
 }  // namespace zrt

@@ -1,6 +1,7 @@
 // Unit-prefix quantities, fixed-width integer fields and engineering numbers.
 #include "numtext/number_text.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -26,15 +27,6 @@ const StyleTable* style_table(QuantityStyle style) {
     case QuantityStyle::Percent: return &kPercent;
   }
   return nullptr;
-}
-
-// Truncation toward zero that saturates instead of overflowing: values past
-// the int range (or infinite) become INT_MAX / INT_MIN, NaN becomes 0.
-int truncate_double(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
 }
 
 // Chooses the prefix (0, 1 or 2) and scales the value to it.
@@ -119,7 +111,7 @@ std::string format_quantity(float value, int digits, QuantityStyle style, std::s
     // expression is evaluated in double before it is stored: with float
     // intermediates the remainder of 1.5 - 1 - 5 x 0.1 rounds to exactly 0
     // and 1.5 s would show as "1.50001 S" instead of "1.50000 S".
-    const int q = truncate_double((static_cast<double>(value) + 0.00001) / divisor);
+    const int q = saturate_to_int((static_cast<double>(value) + 0.00001) / divisor);
     if (q != 0 || out.size() > first_digit) {
       append_quotient(out, q);
       value = static_cast<float>(static_cast<double>(value) - static_cast<double>(q) * divisor);
@@ -257,6 +249,20 @@ std::optional<double> parse_quantity(std::string_view text) {
     }
   }
   return negative ? -result : result;
+}
+
+int saturate_to_int(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+float saturate_to_float(double value) {
+  if (std::isnan(value)) return 0.0f;
+  if (value >= static_cast<double>(FLT_MAX)) return FLT_MAX;
+  if (value <= -static_cast<double>(FLT_MAX)) return -FLT_MAX;
+  return static_cast<float>(value);
 }
 
 }  // namespace zrt

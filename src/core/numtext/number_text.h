@@ -42,4 +42,12 @@ struct FieldNumber {
 };
 std::optional<FieldNumber> dialog_number_from_field(std::string_view text);
 
+/// Truncation toward zero to an int that never overflows: values beyond the
+/// int range (and infinities) saturate to INT_MAX / INT_MIN, NaN gives 0.
+int saturate_to_int(double value);
+
+/// A double as a float; values beyond the float range saturate to +/-FLT_MAX,
+/// NaN gives 0.
+float saturate_to_float(double value);
+
 }  // namespace zrt
