@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "editor/document_window.h"
 #include "editor/view_window.h"
+#include "editor/zoom_scroll.h"
 #include "shell/command_ids.h"
 
 using namespace zrt;
@@ -21,6 +22,12 @@ class DocumentWindowTest : public QObject {
     window_->resize(w, h);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  // A zoom command as the router runs it, followed by the window.
+  void zoom(int id) {
+    apply_zoom_command(state_->doc.view, id);
+    window_->follow_view();
   }
 
   QImage render(QWidget* w) {
@@ -43,11 +50,11 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(window_->layout_values().upper, 445);
     QCOMPARE(window_->zoom_window()->geometry(), QRect(45, 25, 935, 405));
     QCOMPARE(window_->view_window()->geometry(), QRect(0, 450, 1000, 150));
-    window_->on_command(cmd::HZoomIn);
-    window_->on_command(cmd::VZoomIn);
+    zoom(cmd::HZoomIn);
+    zoom(cmd::VZoomIn);
     QCOMPARE(window_->zoom_window()->geometry(), QRect(45, 25, 955, 425));
-    window_->on_command(cmd::HZoomMin);
-    window_->on_command(cmd::VZoomOut);
+    zoom(cmd::HZoomMin);
+    zoom(cmd::VZoomOut);
     QCOMPARE(window_->zoom_window()->geometry(), QRect(45, 25, 935, 405));
     QCOMPARE(state_->doc.view.h_scroll, 0);
   }

@@ -51,8 +51,7 @@ void DocumentWindow::repaint_all() {
   view_->update();
 }
 
-void DocumentWindow::on_command(int id) {
-  apply_zoom_command(state_.doc.view, id);
+void DocumentWindow::follow_view() {
   zoom_->update_scroll_bars();
   lay_out_zoom_window();
   repaint_all();

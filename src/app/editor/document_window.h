@@ -25,8 +25,8 @@ class DocumentWindow : public QWidget {
   DocumentWindow(AppState& state, DocumentWindowHooks hooks, QWidget* parent = nullptr);
   ~DocumentWindow() override;
 
-  /// The zoom commands and every other forwarded id.
-  void on_command(int id);
+  /// After a zoom command changed the view: scroll bars, layout, repaint.
+  void follow_view();
   /// Places the panes after a size change or the View Window toggle.
   void lay_out_panes();
   /// Places the zoom window by the scroll bars' presence.

@@ -3,42 +3,36 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSizeGrip>
 #include <QTime>
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
 
-#include "dialogs/about_dialog.h"
-#include "dialogs/editing_dialogs.h"
-#include "dialogs/scale_dialog.h"
-#include "document/edit_ops.h"
 #include "document/math_ops.h"
-#include "document/scale_dialog.h"
 #include "editor/document_window.h"
-#include "editor/mapping.h"
 #include "editor/view_window.h"
 #include "files/file_commands.h"
 #include "printing/print_commands.h"
 #include "resources/images.h"
 #include "shell/command_ids.h"
+#include "shell/frame_host.h"
+#include "shell/status_bar.h"
 #include "shell/menu_model.h"
 #include "transfer/settings.h"
-#include "transfer/transmit.h"
 #include "resources/fonts.h"
 
 namespace zrt::app {
 
+QString FrameWindow::title() { return QStringLiteral("ZRT770 ARBITRARY WAVEFORM DATA"); }
+
 namespace {
 
-const QString kTitle = QStringLiteral("ZRT770 ARBITRARY WAVEFORM DATA");
 constexpr int kToolBarHeight = 28;
 constexpr int kStatusBarHeight = 17;
 constexpr int kFirstChildId = 100000;
@@ -58,118 +52,14 @@ class FrameClient : public QWidget {
 
 }  // namespace
 
-// Status bar with three parts whose right edges are w - 250, w - 100 and w.
-class StatusBar : public QWidget {
- public:
-  explicit StatusBar(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("StatusBar"));
-    setAutoFillBackground(true);
-    setFont(stock_variable_font());
-    for (auto*& part : parts_) {
-      part = new QLabel(this);
-      part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      part->setContentsMargins(2, 0, 2, 0);
-    }
-    grip_ = new QSizeGrip(this);
-  }
-  QLabel* part(int i) const { return parts_[static_cast<std::size_t>(i)]; }
-  void set_parts(int w) {
-    const int rights[3] = {w - 250, w - 100, w};
-    int left = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-      parts_[i]->setGeometry(left, 0, std::max(0, rights[i] - left), height());
-      left = rights[i];
-    }
-    grip_->setGeometry(w - 14, height() - 14, 14, 14);
-    grip_->raise();
-  }
-
- private:
-  std::array<QLabel*, 3> parts_{};
-  QSizeGrip* grip_ = nullptr;
-};
-
-// The frame's answers to the core's questions: message boxes, file dialogs,
-// SELECT SCALE, the Resize dialog, and the document window's lifetime.
-class FrameWindow::Host : public FileHost, public MathHost {
- public:
-  explicit Host(FrameWindow& frame) : f_(frame) {}
-
-  CloseAnswer ask_close_question(const std::string& name) override {
-    QWidget* owner = f_.document_ ? static_cast<QWidget*>(f_.document_) : &f_;
-    switch (ask_save_changes(name, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner)) {
-      case QMessageBox::Yes: return CloseAnswer::Yes;
-      case QMessageBox::No: return CloseAnswer::No;
-      default: return CloseAnswer::Cancel;
-    }
-  }
-  bool ask_save_question(const std::string& name) override {
-    return ask_save_changes(name, QMessageBox::Yes | QMessageBox::No, &f_) == QMessageBox::Yes;
-  }
-  bool run_scale_dialog(AppState& state) override { return show_scale_dialog(&f_, state); }
-
-  std::optional<std::string> choose_open_path() override {
-    return file_dialog(QFileDialog::AcceptOpen, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
-  }
-  std::optional<std::string> choose_save_as_path() override {
-    return file_dialog(QFileDialog::AcceptSave, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
-  }
-  std::optional<std::string> choose_import_path() override {
-    return file_dialog(QFileDialog::AcceptOpen, QStringLiteral("Data Import"),
-                       QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
-  }
-  std::optional<std::string> choose_export_path() override {
-    return file_dialog(QFileDialog::AcceptSave, QStringLiteral("Data Export"),
-                       QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
-  }
-  void document_created() override { f_.create_document_window(); }
-  void document_closed() override { f_.destroy_document_window(); }
-  void report_write_failure(const std::string& path, const std::string& reason) override {
-    QString text = QStringLiteral("Could not write ") + QString::fromStdString(path);
-    if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
-    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, &f_);
-    box.exec();
-  }
-  std::optional<ResizeTexts> ask_resize() override { return show_resize_dialog(&f_); }
-
- private:
-  // "Save changes to <name>" with `buttons`, No the default; the button pressed.
-  static int ask_save_changes(const std::string& name, QMessageBox::StandardButtons buttons, QWidget* owner) {
-    QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Save changes to ") + QString::fromStdString(name),
-                    buttons, owner);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec();
-  }
-
-  std::optional<std::string> file_dialog(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
-                                         const char* suffix) {
-    QFileDialog dialog(&f_, title);
-    dialog.setObjectName(QStringLiteral("FileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters({filter, QStringLiteral("All  files {*.*} (*)")});
-    dialog.setDefaultSuffix(QString::fromLatin1(suffix));
-    if (!f_.state_.name_buffer.empty()) dialog.selectFile(QString::fromStdString(f_.state_.name_buffer));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    std::string path = dialog.selectedFiles().first().toStdString();
-    if (path.size() > 259) return std::nullopt;  // the name buffer holds 260 characters
-    f_.state_.name_buffer = path;
-    return path;
-  }
-
-  FrameWindow& f_;
-};
-
 FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       settings_path_(std::move(settings_path)),
-      host_(std::make_unique<Host>(*this)),
+      host_(std::make_unique<FrameHost>(*this)),
       printing_(std::make_unique<PrintCommands>()) {
   setObjectName(QStringLiteral("Korvane1"));
-  setWindowTitle(kTitle);
+  setWindowTitle(title());
   setWindowIcon(application_icon());
   build_menu();
 
@@ -408,7 +298,7 @@ bool FrameWindow::exit_requested() {
   close_active_document(state_, *host_);
   sync_document_window();
   if (state_.document_open) return false;
-  QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Exit Application"),
+  QMessageBox box(QMessageBox::Question, title(), QStringLiteral("Exit Application"),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
   if (box.exec() != QMessageBox::Ok) return false;
   shut_down();
@@ -433,141 +323,19 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void FrameWindow::tool_command(int id) {
-  if (document_) document_->zoom_window()->repaint_canvas();
-  state_.editor.edit_state = 0;
-  state_.editor.clip_toggle = 0;
-  state_.editor.tool = static_cast<EditTool>(id - cmd::FreeHand);
-}
-
-void FrameWindow::toggle(int id) {
-  if (id == cmd::ToolBar) {
-    state_.transfer.toolbar_visible = state_.transfer.toolbar_visible ? 0 : 1;
-    toolbar_->setVisible(state_.transfer.toolbar_visible != 0);
-  } else if (id == cmd::StatusBar) {
-    state_.transfer.statusbar_visible = state_.transfer.statusbar_visible ? 0 : 1;
-    status_->setVisible(state_.transfer.statusbar_visible != 0);
-  } else {
-    if (!document_) return;
-    state_.view_window_visible = state_.view_window_visible ? 0 : 1;
-    document_->view_window()->setVisible(state_.view_window_visible != 0);
-    document_->lay_out_panes();
-    return;
-  }
-  lay_out_client();
-}
-
-void FrameWindow::deferred_math(int id) {
-  choose_math_command(state_, id);
-  if (document_) document_->zoom_window()->reset_drag_state();
-}
-
-void FrameWindow::select_all_command() {
-  const ViewState& view = state_.doc.view;
-  // The visible area's top and bottom edges, rows 0 and e (the edge below
-  // the last row), as the selection mark drawn over it.
-  const SampleCode top = clamp_code(code_at_row(view, 0));
-  const SampleCode bottom = clamp_code(code_at_row(view, view.canvas_even_height));
-  select_all(state_, top, bottom, *host_);
-  if (document_) {
-    // The labels do not change; a later repaint of the document window
-    // would repaint the canvas too and wipe the mark drawn here.
-    document_->view_window()->update();
-    document_->zoom_window()->mark_all_selected();
-  }
-}
-
 void FrameWindow::on_command(int id) {
-  if (state_.transfer_busy) {
-    sync_marks();  // undo any mark that the toolkit moved by itself
-    return;
-  }
-  const bool doc = state_.document_open;
-  switch (id) {
-    case cmd::New: file_new(state_, *host_); break;
-    case cmd::Open: file_open(state_, *host_); break;
-    case cmd::Save: file_save(state_, *host_); break;
-    case cmd::SaveAs: file_save_as(state_, *host_); break;
-    case cmd::Close: close_active_document(state_, *host_); break;
-    case cmd::DataImport: data_import(state_, *host_); break;
-    case cmd::DataExport: data_export(state_, *host_); break;
-    case cmd::PrinterSetup: printing_->printer_setup(this); break;
-    case cmd::Print: printing_->print(this, state_); break;
-    case cmd::Transmit:
-      if (doc) run_transmit(this, state_);
-      break;
-    case cmd::Exit:
-      if (exit_requested()) close();
-      return;
-    case cmd::Undo:
-    case cmd::Copy:
-    case cmd::Cut:
-    case cmd::Paste:
-    case cmd::Delete:
-      if (doc) run_edit_command(state_, id);
-      break;
-    case cmd::XScaleLength:
-    case cmd::XScaleTime: state_.x_scale = id; break;
-    case cmd::YScaleAmpl:
-    case cmd::YScalePercent: state_.y_scale = id; break;
-    case cmd::AddWaveBuffer:
-    case cmd::SubWaveBuffer:
-    case cmd::MulWaveBuffer:
-    case cmd::Abs:
-    case cmd::Clipping:
-    case cmd::Offset:
-    case cmd::MirrorVertical:
-    case cmd::MirrorHorizontal:
-    case cmd::Smooth:
-      if (doc) deferred_math(id);
-      break;
-    case cmd::AddWaveForm:
-    case cmd::SubWaveForm:
-    case cmd::MulWaveForm:
-      if (doc && show_wave_dialog(this, state_)) deferred_math(id);
-      break;
-    case cmd::Resize:
-      if (doc) {
-        state_.pending_math = cmd::Resize;
-        execute_pending_math(state_, *host_);
-      }
-      break;
-    case cmd::FreeHand:
-    case cmd::Line:
-    case cmd::Select: tool_command(id); break;
-    case cmd::SelectAll:
-      if (!doc) break;
-      select_all_command();
-      // No repaint after it: the canvas keeps showing the whole area as
-      // selected until it is next repainted.
+  switch (run_command(state_, id, *host_)) {
+    case CommandOutcome::Refresh:
+      // Repaints the document window too: every command that changes the
+      // document or its scales relies on this.
+      sync_document_window();
       sync_marks();
-      return;
-    case cmd::WaveForms:
-      if (doc && show_wave_dialog(this, state_)) {
-        show_set_start_point(this);
-        deferred_math(cmd::WaveForms);
-      }
       break;
-    case cmd::StatusBar:
-    case cmd::ToolBar:
-    case cmd::ViewWindow: toggle(id); break;
-    case cmd::About: show_about_dialog(this); break;
-    case cmd::CancelDrag:
-      if (document_) document_->zoom_window()->cancel_drag();
-      break;
-    case cmd::SaveAsText: save_text_as(state_, *host_, state_.name_buffer); break;
-    case cmd::SelectScale:
-      if (show_scale_dialog(this, state_) && doc) apply_scale_to_document(state_);
-      break;
-    default:
-      // Zoom commands and every other id go to the active document window.
-      if (document_) document_->on_command(id);
+    case CommandOutcome::MarksOnly: sync_marks(); break;
+    case CommandOutcome::Nothing:
+      if (state_.transfer_busy) sync_marks();  // undo any mark that the toolkit moved by itself
       break;
   }
-  // Repaints the document window too: every command that changes the
-  // document or its scales relies on this.
-  sync_document_window();
-  sync_marks();
 }
 
 }  // namespace zrt::app

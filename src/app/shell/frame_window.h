@@ -1,6 +1,6 @@
 #pragma once
 // The frame window: menu, toolbar, status bar, clock, the MDI client area
-// holding the document window, and the one routing function for commands.
+// holding the document window; commands go through the core's router.
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -18,6 +18,7 @@ class QTimer;
 namespace zrt::app {
 
 class DocumentWindow;
+class FrameHost;
 class PrintCommands;
 class StatusBar;
 
@@ -31,8 +32,11 @@ class FrameWindow : public QMainWindow {
   ~FrameWindow() override;
 
   /// Every command id from the menus, the toolbar and the zoom window's
-  /// context menu ends here. Returns at once while a transfer is busy.
+  /// context menu ends here: routed by the core's run_command, then the
+  /// windows follow. Returns at once while a transfer is busy.
   void on_command(int id);
+  /// The frame's caption, also the caption of its message boxes.
+  static QString title();
 
   QAction* menu_action(int id) const;
   QAction* toolbar_action(int id) const;
@@ -53,8 +57,7 @@ class FrameWindow : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  class Host;
-  friend class Host;
+  friend class FrameHost;
 
   void build_menu();
   void build_tool_bar();
@@ -67,14 +70,10 @@ class FrameWindow : public QMainWindow {
   bool exit_requested();
   void shut_down();
   void write_settings();
-  void tool_command(int id);
-  void toggle(int id);
-  void deferred_math(int id);
-  void select_all_command();
 
   AppState& state_;
   QString settings_path_;
-  std::unique_ptr<Host> host_;
+  std::unique_ptr<FrameHost> host_;
   std::unique_ptr<PrintCommands> printing_;
   QToolBar* toolbar_ = nullptr;
   StatusBar* status_ = nullptr;

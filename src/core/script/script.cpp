@@ -6,21 +6,19 @@
 #include <utility>
 
 #include "document/document.h"
-#include "document/edit_ops.h"
 #include "document/math_ops.h"
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
-#include "files/file_commands.h"
 #include "shell/command_ids.h"
+#include "shell/command_router.h"
 #include "synthesis/wave_dialog.h"
 
 namespace zrt::script {
 namespace {
 
-enum class Verb {
-  Scale, New, Open, Import, Save, SaveAs, Export, Close, Edit, Deferred, Form, Wave, Resize,
-  Select, Mark, SelectAll, Dump, Status
-};
+// How a line runs: through the router (Routed, and Scale, Form and Resize
+// with their dialog texts) or by the script itself.
+enum class Verb { Routed, Scale, Form, Wave, Resize, Select, Mark, Dump, Status };
 
 struct VerbInfo {
   std::string_view word;
@@ -32,27 +30,27 @@ struct VerbInfo {
 
 constexpr VerbInfo kVerbs[] = {
     {"scale", Verb::Scale, cmd::SelectScale, 2, 2},
-    {"new", Verb::New, cmd::New, 0, 0},
-    {"open", Verb::Open, cmd::Open, 1, 1},
-    {"import", Verb::Import, cmd::DataImport, 1, 1},
-    {"save", Verb::Save, cmd::Save, 0, 0},
-    {"save-as", Verb::SaveAs, cmd::SaveAs, 1, 1},
-    {"export", Verb::Export, cmd::DataExport, 1, 1},
-    {"close", Verb::Close, cmd::Close, 0, 0},
-    {"undo", Verb::Edit, cmd::Undo, 0, 0},
-    {"copy", Verb::Edit, cmd::Copy, 0, 0},
-    {"cut", Verb::Edit, cmd::Cut, 0, 0},
-    {"paste", Verb::Edit, cmd::Paste, 0, 0},
-    {"delete", Verb::Edit, cmd::Delete, 0, 0},
-    {"add-buffer", Verb::Deferred, cmd::AddWaveBuffer, 0, 0},
-    {"sub-buffer", Verb::Deferred, cmd::SubWaveBuffer, 0, 0},
-    {"mul-buffer", Verb::Deferred, cmd::MulWaveBuffer, 0, 0},
-    {"abs", Verb::Deferred, cmd::Abs, 0, 0},
-    {"clipping", Verb::Deferred, cmd::Clipping, 0, 0},
-    {"offset", Verb::Deferred, cmd::Offset, 0, 0},
-    {"mirror-vertical", Verb::Deferred, cmd::MirrorVertical, 0, 0},
-    {"mirror-horizontal", Verb::Deferred, cmd::MirrorHorizontal, 0, 0},
-    {"smooth", Verb::Deferred, cmd::Smooth, 0, 0},
+    {"new", Verb::Routed, cmd::New, 0, 0},
+    {"open", Verb::Routed, cmd::Open, 1, 1},
+    {"import", Verb::Routed, cmd::DataImport, 1, 1},
+    {"save", Verb::Routed, cmd::Save, 0, 0},
+    {"save-as", Verb::Routed, cmd::SaveAs, 1, 1},
+    {"export", Verb::Routed, cmd::DataExport, 1, 1},
+    {"close", Verb::Routed, cmd::Close, 0, 0},
+    {"undo", Verb::Routed, cmd::Undo, 0, 0},
+    {"copy", Verb::Routed, cmd::Copy, 0, 0},
+    {"cut", Verb::Routed, cmd::Cut, 0, 0},
+    {"paste", Verb::Routed, cmd::Paste, 0, 0},
+    {"delete", Verb::Routed, cmd::Delete, 0, 0},
+    {"add-buffer", Verb::Routed, cmd::AddWaveBuffer, 0, 0},
+    {"sub-buffer", Verb::Routed, cmd::SubWaveBuffer, 0, 0},
+    {"mul-buffer", Verb::Routed, cmd::MulWaveBuffer, 0, 0},
+    {"abs", Verb::Routed, cmd::Abs, 0, 0},
+    {"clipping", Verb::Routed, cmd::Clipping, 0, 0},
+    {"offset", Verb::Routed, cmd::Offset, 0, 0},
+    {"mirror-vertical", Verb::Routed, cmd::MirrorVertical, 0, 0},
+    {"mirror-horizontal", Verb::Routed, cmd::MirrorHorizontal, 0, 0},
+    {"smooth", Verb::Routed, cmd::Smooth, 0, 0},
     {"add-form", Verb::Form, cmd::AddWaveForm, 1, -1},
     {"sub-form", Verb::Form, cmd::SubWaveForm, 1, -1},
     {"mul-form", Verb::Form, cmd::MulWaveForm, 1, -1},
@@ -61,7 +59,7 @@ constexpr VerbInfo kVerbs[] = {
     {"resize", Verb::Resize, cmd::Resize, 2, 2},
     {"select", Verb::Select, 0, 2, 5},
     {"mark", Verb::Mark, 0, 2, 5},
-    {"select-all", Verb::SelectAll, cmd::SelectAll, 0, 0},
+    {"select-all", Verb::Routed, cmd::SelectAll, 0, 0},
     {"dump", Verb::Dump, 0, 1, 1},
     {"status", Verb::Status, 0, 0, 0},
 };
@@ -188,18 +186,20 @@ std::optional<ParseError> parse_command(const std::vector<std::string>& words, C
   }
 }
 
-// Answers every question as a script does and carries the path of the
-// command under way into the file dialogs.
-struct ScriptHost final : FileHost, MathHost {
+// Answers every question as a script does and carries the path and the
+// dialog texts of the command under way into the dialogs.
+struct ScriptHost final : CommandHost {
   std::string path;
   MathHost::ResizeTexts resize_texts;
+  std::optional<ScaleFieldTexts> scale_texts;  // the `scale` line's; else the dialog's own
+  const Command* wave = nullptr;               // the line whose SHAPE and fields answer STANDARD WAVEFORM
   std::optional<std::string> failure;  // a file could not be read or written
   std::optional<std::string> warning;
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
   bool ask_save_question(const std::string&) override { return true; }
   bool run_scale_dialog(AppState& state) override {
-    confirm_scale_dialog(state, scale_dialog_opening_texts(state));
+    confirm_scale_dialog(state, scale_texts ? *scale_texts : scale_dialog_opening_texts(state));
     return true;
   }
   std::optional<std::string> choose_open_path() override { return path; }
@@ -216,6 +216,9 @@ struct ScriptHost final : FileHost, MathHost {
     warning = p + ": not a native waveform data file; the document is empty";
   }
   std::optional<ResizeTexts> ask_resize() override { return resize_texts; }
+  bool ask_standard_waveform(AppState& state) override {
+    return wave != nullptr && confirm_wave_dialog_with(state, wave->shape, wave->fields);
+  }
 };
 
 }  // namespace
@@ -317,14 +320,19 @@ struct Runner::Impl {
     err << text << '\n';
   }
 
-  // Runs one file command with `path` as the dialog's answer; reports what
-  // the host collected.
-  template <typename Fn>
-  int file_command(long long line_number, const std::string& path, Fn fn) {
-    host.path = path;
+  void set_rectangle(const Command& c) {
+    set_selection(state, c.start, c.end, static_cast<long>(std::clamp<long long>(c.top, kMinCode, kMaxCode)),
+                  static_cast<long>(std::clamp<long long>(c.bottom, kMinCode, kMaxCode)));
+    state.selection.downward = c.down ? 1 : 0;
+  }
+
+  // Runs the line's command through the router; file commands report
+  // what the host collected.
+  int route(const Command& c, long long line_number) {
+    host.path = c.args.empty() ? std::string() : c.args[0];
     host.failure.reset();
     host.warning.reset();
-    fn();
+    run_command(state, c.info->id, host);
     if (host.warning) message(line_number, *host.warning);
     if (host.failure) {
       message(line_number, *host.failure);
@@ -333,55 +341,29 @@ struct Runner::Impl {
     return kExitOk;
   }
 
-  void set_rectangle(const Command& c) {
-    set_selection(state, c.start, c.end, static_cast<long>(std::clamp<long long>(c.top, kMinCode, kMaxCode)),
-                  static_cast<long>(std::clamp<long long>(c.bottom, kMinCode, kMaxCode)));
-    state.selection.downward = c.down ? 1 : 0;
-  }
-
   int execute(const Command& c, long long line_number) {
-    const bool open = state.document_open;
-    const std::string no_path;
     switch (c.info->verb) {
-      case Verb::Scale:
-        confirm_scale_dialog(state, ScaleFieldTexts{c.args[0], c.args[1]});
-        apply_scale_to_document(state);
-        return kExitOk;
-      case Verb::New:
-        return file_command(line_number, no_path, [&] { file_new(state, host); });
-      case Verb::Open:
-        return file_command(line_number, c.args[0], [&] { file_open(state, host); });
-      case Verb::Import:
-        return file_command(line_number, c.args[0], [&] { data_import(state, host); });
-      case Verb::Save:
-        return file_command(line_number, no_path, [&] { file_save(state, host); });
-      case Verb::SaveAs:
-        return file_command(line_number, c.args[0], [&] { file_save_as(state, host); });
-      case Verb::Export:
-        return file_command(line_number, c.args[0], [&] { data_export(state, host); });
-      case Verb::Close:
-        return file_command(line_number, no_path, [&] { close_active_document(state, host); });
-      case Verb::Edit:
-        if (open) run_edit_command(state, c.info->id);
-        return kExitOk;
-      case Verb::Deferred:
-        if (open) choose_math_command(state, c.info->id);
-        return kExitOk;
-      case Verb::Form:
-        if (open && confirm_wave_dialog_with(state, c.shape, c.fields)) choose_math_command(state, c.info->id);
-        return kExitOk;
+      case Verb::Scale: {
+        host.scale_texts = ScaleFieldTexts{c.args[0], c.args[1]};
+        const int status = route(c, line_number);
+        host.scale_texts.reset();
+        return status;
+      }
+      case Verb::Form: {
+        host.wave = &c;
+        const int status = route(c, line_number);
+        host.wave = nullptr;
+        return status;
+      }
+      case Verb::Resize:
+        host.resize_texts = {c.args[0], c.args[1]};
+        return route(c, line_number);
       case Verb::Wave:
         confirm_wave_dialog_with(state, c.shape, c.fields);
         return kExitOk;
-      case Verb::Resize:
-        if (open) {
-          host.resize_texts = {c.args[0], c.args[1]};
-          run_resize_command(state, host);
-        }
-        return kExitOk;
       case Verb::Select:
       case Verb::Mark:
-        if (open) {
+        if (state.document_open) {
           set_rectangle(c);
           // A completed drag leaves the zoom window idle and the mouse free.
           state.editor.edit_state = 0;
@@ -389,16 +371,14 @@ struct Runner::Impl {
           if (c.info->verb == Verb::Select) execute_pending_math(state, host);
         }
         return kExitOk;
-      case Verb::SelectAll:
-        if (open) select_all(state, kMaxCode, kMinCode, host);
-        return kExitOk;
       case Verb::Dump:
         return dump(c.args[0], line_number);
       case Verb::Status:
         out << status_line(state) << '\n';
         return kExitOk;
+      default:
+        return route(c, line_number);
     }
-    return kExitOk;
   }
 
   int dump(const std::string& path, long long line_number) {

@@ -1,0 +1,148 @@
+#include "shell/frame_host.h"
+
+#include <QMessageBox>
+#include <QToolBar>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/editing_dialogs.h"
+#include "dialogs/scale_dialog.h"
+#include "editor/document_window.h"
+#include "editor/mapping.h"
+#include "editor/view_window.h"
+#include "printing/print_commands.h"
+#include "shell/command_ids.h"
+#include "shell/frame_window.h"
+#include "shell/status_bar.h"
+#include "transfer/transmit.h"
+
+namespace zrt::app {
+namespace {
+
+// "Save changes to <name>" with `buttons`, No the default; the button pressed.
+int ask_save_changes(const std::string& name, QMessageBox::StandardButtons buttons, QWidget* owner) {
+  QMessageBox box(QMessageBox::Question, FrameWindow::title(),
+                  QStringLiteral("Save changes to ") + QString::fromStdString(name), buttons, owner);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec();
+}
+
+}  // namespace
+
+CloseAnswer FrameHost::ask_close_question(const std::string& name) {
+  QWidget* owner = f_.document_ ? static_cast<QWidget*>(f_.document_) : &f_;
+  switch (ask_save_changes(name, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner)) {
+    case QMessageBox::Yes: return CloseAnswer::Yes;
+    case QMessageBox::No: return CloseAnswer::No;
+    default: return CloseAnswer::Cancel;
+  }
+}
+
+bool FrameHost::ask_save_question(const std::string& name) {
+  return ask_save_changes(name, QMessageBox::Yes | QMessageBox::No, &f_) == QMessageBox::Yes;
+}
+
+bool FrameHost::run_scale_dialog(AppState& state) { return show_scale_dialog(&f_, state); }
+
+std::optional<std::string> FrameHost::choose_open_path() {
+  return file_dialog(QFileDialog::AcceptOpen, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
+}
+std::optional<std::string> FrameHost::choose_save_as_path() {
+  return file_dialog(QFileDialog::AcceptSave, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
+}
+std::optional<std::string> FrameHost::choose_import_path() {
+  return file_dialog(QFileDialog::AcceptOpen, QStringLiteral("Data Import"),
+                     QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
+}
+std::optional<std::string> FrameHost::choose_export_path() {
+  return file_dialog(QFileDialog::AcceptSave, QStringLiteral("Data Export"),
+                     QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
+}
+
+void FrameHost::document_created() { f_.create_document_window(); }
+void FrameHost::document_closed() { f_.destroy_document_window(); }
+
+void FrameHost::report_write_failure(const std::string& path, const std::string& reason) {
+  QString text = QStringLiteral("Could not write ") + QString::fromStdString(path);
+  if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
+  QMessageBox box(QMessageBox::Warning, FrameWindow::title(), text, QMessageBox::Ok, &f_);
+  box.exec();
+}
+
+std::optional<MathHost::ResizeTexts> FrameHost::ask_resize() { return show_resize_dialog(&f_); }
+
+bool FrameHost::ask_standard_waveform(AppState& state) { return show_wave_dialog(&f_, state); }
+void FrameHost::show_set_start_point() { app::show_set_start_point(&f_); }
+
+std::pair<SampleCode, SampleCode> FrameHost::visible_levels(const AppState& state) {
+  // The visible area's top and bottom edges, rows 0 and e (the edge below
+  // the last row), as the selection mark drawn over it.
+  const ViewState& view = state.doc.view;
+  return {clamp_code(code_at_row(view, 0)), clamp_code(code_at_row(view, view.canvas_even_height))};
+}
+
+void FrameHost::tool_changing() {
+  if (f_.document_) f_.document_->zoom_window()->repaint_canvas();
+}
+
+void FrameHost::all_selected() {
+  if (!f_.document_) return;
+  // The labels do not change; a later repaint of the document window
+  // would repaint the canvas too and wipe the mark drawn here.
+  f_.document_->view_window()->update();
+  f_.document_->zoom_window()->mark_all_selected();
+}
+
+void FrameHost::zoom_changed() {
+  if (f_.document_) f_.document_->follow_view();
+}
+
+void FrameHost::toggled(int id) {
+  const TransferSettings& flags = f_.state_.transfer;
+  if (id == cmd::ToolBar) {
+    f_.toolbar_->setVisible(flags.toolbar_visible != 0);
+  } else if (id == cmd::StatusBar) {
+    f_.status_->setVisible(flags.statusbar_visible != 0);
+  } else {
+    if (!f_.document_) return;
+    f_.document_->view_window()->setVisible(f_.state_.view_window_visible != 0);
+    f_.document_->lay_out_panes();
+    return;
+  }
+  f_.lay_out_client();
+}
+
+void FrameHost::run_window_command(int id) {
+  switch (id) {
+    case cmd::PrinterSetup: f_.printing_->printer_setup(&f_); break;
+    case cmd::Print: f_.printing_->print(&f_, f_.state_); break;
+    case cmd::Transmit: run_transmit(&f_, f_.state_); break;
+    case cmd::Exit:
+      if (f_.exit_requested()) f_.close();
+      break;
+    case cmd::About: show_about_dialog(&f_); break;
+    case cmd::CancelDrag:
+      if (f_.document_) f_.document_->zoom_window()->cancel_drag();
+      break;
+    default: break;
+  }
+}
+
+std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, const QString& title,
+                                                  const QString& filter, const char* suffix) {
+  QFileDialog dialog(&f_, title);
+  dialog.setObjectName(QStringLiteral("FileDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilters({filter, QStringLiteral("All  files {*.*} (*)")});
+  dialog.setDefaultSuffix(QString::fromLatin1(suffix));
+  if (!f_.state_.name_buffer.empty()) dialog.selectFile(QString::fromStdString(f_.state_.name_buffer));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  std::string path = dialog.selectedFiles().first().toStdString();
+  if (path.size() > kNameBufferLength) return std::nullopt;
+  f_.state_.name_buffer = path;
+  return path;
+}
+
+}  // namespace zrt::app

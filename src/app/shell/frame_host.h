@@ -1,0 +1,47 @@
+#pragma once
+// The frame's answers to the core's questions and its part of the commands:
+// message boxes, file dialogs, the editing dialogs, the document window's
+// lifetime and repaints, printing, transmission and Exit.
+#include <QFileDialog>
+#include <optional>
+#include <string>
+
+#include "shell/command_router.h"
+
+namespace zrt::app {
+
+class FrameWindow;
+
+class FrameHost final : public CommandHost {
+ public:
+  explicit FrameHost(FrameWindow& frame) : f_(frame) {}
+
+  CloseAnswer ask_close_question(const std::string& name) override;
+  bool ask_save_question(const std::string& name) override;
+  bool run_scale_dialog(AppState& state) override;
+  std::optional<std::string> choose_open_path() override;
+  std::optional<std::string> choose_save_as_path() override;
+  std::optional<std::string> choose_import_path() override;
+  std::optional<std::string> choose_export_path() override;
+  void document_created() override;
+  void document_closed() override;
+  void report_write_failure(const std::string& path, const std::string& reason) override;
+  std::optional<ResizeTexts> ask_resize() override;
+
+  bool ask_standard_waveform(AppState& state) override;
+  void show_set_start_point() override;
+  std::pair<SampleCode, SampleCode> visible_levels(const AppState& state) override;
+  void tool_changing() override;
+  void all_selected() override;
+  void zoom_changed() override;
+  void toggled(int id) override;
+  void run_window_command(int id) override;
+
+ private:
+  std::optional<std::string> file_dialog(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
+                                         const char* suffix);
+
+  FrameWindow& f_;
+};
+
+}  // namespace zrt::app

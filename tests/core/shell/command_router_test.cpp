@@ -1,0 +1,168 @@
+#include "shell/command_router.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "shell/command_ids.h"
+
+namespace zrt {
+namespace {
+
+// Records what the router asked of its host; the dialogs answer as set.
+struct RecordingHost final : CommandHost {
+  std::vector<std::string> calls;
+  bool wave_answer = true;
+  std::optional<ResizeTexts> resize_answer = ResizeTexts{"50", "100"};
+
+  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
+  bool ask_save_question(const std::string&) override { return false; }
+  bool run_scale_dialog(AppState&) override {
+    calls.push_back("scale");
+    return true;
+  }
+  std::optional<std::string> choose_open_path() override { return std::nullopt; }
+  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
+  std::optional<std::string> choose_import_path() override { return std::nullopt; }
+  std::optional<std::string> choose_export_path() override { return std::nullopt; }
+  void document_created() override { calls.push_back("created"); }
+  void report_write_failure(const std::string&, const std::string&) override {}
+  std::optional<ResizeTexts> ask_resize() override {
+    calls.push_back("resize");
+    return resize_answer;
+  }
+  bool ask_standard_waveform(AppState&) override {
+    calls.push_back("wave");
+    return wave_answer;
+  }
+  void show_set_start_point() override { calls.push_back("start point"); }
+  void tool_changing() override { calls.push_back("tool"); }
+  void all_selected() override { calls.push_back("all selected"); }
+  void zoom_changed() override { calls.push_back("zoom"); }
+  void toggled(int id) override { calls.push_back("toggled " + std::to_string(id)); }
+  void run_window_command(int id) override { calls.push_back("window " + std::to_string(id)); }
+};
+
+std::unique_ptr<AppState> open_document(int length) {
+  auto state = std::make_unique<AppState>();
+  reset_document(*state);
+  state->document_open = true;
+  for (int i = 0; i < length; ++i) state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i);
+  state->doc.last_index = length - 1;
+  return state;
+}
+
+TEST(CommandRouter, DocumentCommandsDoNothingWithoutADocument) {
+  for (int id : {cmd::Undo, cmd::Paste, cmd::Smooth, cmd::AddWaveForm, cmd::WaveForms, cmd::Resize, cmd::SelectAll,
+                 cmd::HZoomIn, cmd::ViewWindow, cmd::Transmit}) {
+    AppState state;
+    RecordingHost host;
+    EXPECT_EQ(run_command(state, id, host), CommandOutcome::Refresh) << id;
+    EXPECT_TRUE(host.calls.empty()) << id;
+    EXPECT_EQ(state.pending_math, 0) << id;
+    EXPECT_EQ(state.view_window_visible, 1) << id;
+    EXPECT_EQ(state.doc.view.h_zoom_level, 0) << id;
+  }
+}
+
+TEST(CommandRouter, NothingRunsWhileATransferIsBusy) {
+  auto state = open_document(10);
+  state->transfer_busy = 1;
+  RecordingHost host;
+  for (int id : {cmd::New, cmd::Smooth, cmd::ToolBar, cmd::Exit, cmd::Line}) {
+    EXPECT_EQ(run_command(*state, id, host), CommandOutcome::Nothing) << id;
+  }
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(state->pending_math, 0);
+  EXPECT_EQ(state->transfer.toolbar_visible, 0);
+  EXPECT_EQ(state->editor.tool, EditTool::FreeHand);
+}
+
+TEST(CommandRouter, WaveFormCommandsWaitForTheDialogAndTheSelection) {
+  struct Case {
+    int id;
+    bool confirmed;
+    std::vector<std::string> calls;
+    int pending;
+  };
+  const Case cases[] = {
+      {cmd::AddWaveForm, true, {"wave"}, cmd::AddWaveForm},
+      {cmd::MulWaveForm, false, {"wave"}, 0},
+      {cmd::WaveForms, true, {"wave", "start point"}, cmd::WaveForms},
+      {cmd::WaveForms, false, {"wave"}, 0},
+      {cmd::Abs, true, {}, cmd::Abs},
+  };
+  for (const Case& c : cases) {
+    auto state = open_document(10);
+    state->editor.edit_state = 3;
+    RecordingHost host;
+    host.wave_answer = c.confirmed;
+    run_command(*state, c.id, host);
+    EXPECT_EQ(host.calls, c.calls) << c.id;
+    EXPECT_EQ(state->pending_math, c.pending) << c.id;
+    if (c.pending != 0) {
+      EXPECT_EQ(state->editor.tool, EditTool::Select) << c.id;
+      EXPECT_EQ(state->editor.edit_state, 0) << c.id;
+    }
+  }
+}
+
+TEST(CommandRouter, ResizeAsksAndRunsAtOnce) {
+  auto state = open_document(100);
+  RecordingHost host;
+  run_command(*state, cmd::Resize, host);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"resize"});
+  EXPECT_EQ(state->pending_math, 0);
+  EXPECT_EQ(state->doc.last_index, 49);
+  EXPECT_EQ(state->doc.saved, 0);
+}
+
+TEST(CommandRouter, SelectAllSelectsTheWaveformAndKeepsTheCanvas) {
+  auto state = open_document(100);
+  RecordingHost host;
+  EXPECT_EQ(run_command(*state, cmd::SelectAll, host), CommandOutcome::MarksOnly);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"all selected"});
+  EXPECT_EQ(state->selection.start, 0);
+  EXPECT_EQ(state->selection.end, 99);
+  EXPECT_EQ(state->selection.top, kMaxCode);
+  EXPECT_EQ(state->selection.bottom, kMinCode);
+  EXPECT_EQ(state->editor.tool, EditTool::Select);
+}
+
+TEST(CommandRouter, ToolsTogglesZoomAndWindowCommands) {
+  auto state = open_document(10);
+  state->editor.edit_state = 1;
+  state->editor.clip_toggle = 1;
+  RecordingHost host;
+  run_command(*state, cmd::Line, host);
+  EXPECT_EQ(state->editor.tool, EditTool::Line);
+  EXPECT_EQ(state->editor.edit_state, 0);
+  EXPECT_EQ(state->editor.clip_toggle, 0);
+  run_command(*state, cmd::ToolBar, host);
+  run_command(*state, cmd::ViewWindow, host);
+  EXPECT_EQ(state->transfer.toolbar_visible, 1);
+  EXPECT_EQ(state->view_window_visible, 0);
+  run_command(*state, cmd::HZoomIn, host);
+  EXPECT_EQ(state->doc.view.h_zoom_level, 1);
+  run_command(*state, cmd::XScaleLength, host);
+  EXPECT_EQ(state->x_scale, cmd::XScaleLength);
+  EXPECT_EQ(run_command(*state, cmd::Exit, host), CommandOutcome::Nothing);
+  run_command(*state, cmd::Print, host);
+  const std::vector<std::string> expected = {"tool", "toggled 53", "toggled 54", "zoom", "window 11", "window 9"};
+  EXPECT_EQ(host.calls, expected);
+}
+
+TEST(CommandRouter, SelectScaleSetsTheDefaultsOfTheOpenDocument) {
+  auto state = open_document(10);
+  state->default_sampling_frequency = 1000;
+  RecordingHost host;
+  run_command(*state, cmd::SelectScale, host);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"scale"});
+  EXPECT_EQ(state->doc.sampling_frequency, 1000);
+}
+
+}  // namespace
+}  // namespace zrt
