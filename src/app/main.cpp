@@ -1,11 +1,41 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "document/app_state.h"
 #include "shell/frame_window.h"
 #include "transfer/settings.h"
 
+namespace {
+
+bool set_in_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Qt aborts with a core dump when its platform finds no display: tell the
+// user instead. Only the desktop platforms (the default, xcb, wayland) need one.
+bool display_missing(int argc, char** argv) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0) platform = argv[i + 1];
+  const bool desktop = platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0 ||
+                       std::strncmp(platform, "wayland", 7) == 0;
+  return desktop && !set_in_environment("DISPLAY") && !set_in_environment("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (display_missing(argc, argv)) {
+    std::fputs(
+        "zrt770-editor: cannot connect to a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+        "use QT_QPA_PLATFORM=offscreen for headless use\n",
+        stderr);
+    return 1;
+  }
   QApplication app(argc, argv);
   auto state = std::make_unique<zrt::AppState>();
   const std::string settings_path(zrt::kSettingsFileName);

@@ -1,11 +1,13 @@
 // The STANDARD WAVEFORM dialog driven through its real controls.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <set>
 
 #include "dialogs/editing_dialogs.h"
 #include "dialogs/wave_dialog.h"
@@ -46,6 +48,28 @@ class WaveDialogTest : public QObject {
     state_->doc.sampling_frequency = 9999000;
   }
   void cleanup() { dialog_.reset(); }
+
+  // The blanks of the label texts line their names and units up: every
+  // bracketed unit ends, and every eleven-character label ends, at one column.
+  void labels_line_up_in_their_width() {
+    open();
+    const QStringList texts = {" LENGTH [w]", "  AMPL  [V]", " OFFSET [V]", " PHASE[deg]", "  DUTY  [%]",
+                               " ZERO CROSS", " CYCLES ", " DAMP FACT", "  WAVEFORM"};
+    std::set<int> unit_starts, ends;
+    for (const QString& text : texts) {
+      QLabel* label = nullptr;
+      for (auto* l : dialog_->findChildren<QLabel*>())
+        if (l->text() == text) label = l;
+      QVERIFY2(label != nullptr, qPrintable(text));
+      const QFontMetrics fm(label->font());
+      QVERIFY2(fm.horizontalAdvance(text) < label->width(), qPrintable(text));
+      if (text.size() == 11) ends.insert(fm.horizontalAdvance(text));
+      if (text.endsWith(QLatin1String("]")) && !text.contains(QLatin1String("deg")))
+        unit_starts.insert(fm.horizontalAdvance(text.left(text.indexOf(QLatin1Char('[')))));
+    }
+    QCOMPARE(unit_starts.size(), std::size_t{1});
+    QCOMPARE(ends.size(), std::size_t{1});
+  }
 
   void firstOpening() {
     open();

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -65,6 +67,22 @@ constexpr FieldLayout kFields[] = {
 
 bool is_filtered(WaveField f) { return f != WaveField::Length && f != WaveField::ZeroCrossings; }
 
+// The label texts line up their names and units with blanks, as in the
+// dialog's fixed-pitch face: a fixed-pitch font, as large as the dialog's
+// but no larger than lets the longest label fill its 48-unit width.
+QFont label_font(const QFont& dialog_font, int label_width) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  int size = QFontInfo(dialog_font).pixelSize();
+  for (; size > 6; --size) {
+    font.setPixelSize(size);
+    bool fits = true;
+    for (const FieldLayout& f : kFields) fits = fits && QFontMetrics(font).horizontalAdvance(QString::fromUtf8(f.label)) < label_width;
+    if (fits) break;
+  }
+  font.setPixelSize(size);
+  return font;
+}
+
 }  // namespace
 
 WaveDialog::WaveDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
@@ -76,14 +94,17 @@ WaveDialog::WaveDialog(AppState& state, QWidget* parent) : QDialog(parent), stat
   icon->setPixmap(application_icon().pixmap(32, 32));
   const QRect icon_cell = dialog_rect(3, 5, 20, 20);
   icon->setGeometry(icon_cell.x(), icon_cell.y(), 32, 32);
+  const QFont labels = label_font(font(), dialog_rect(24, 6, 48, 12).width());
   auto* list_label = new QLabel(QStringLiteral("  WAVEFORM"), this);
   list_label->setGeometry(dialog_rect(24, 6, 48, 12));
+  list_label->setFont(labels);
   list_ = new QComboBox(this);
   list_->setGeometry(dialog_rect(76, 6, 60, 12));
   list_->installEventFilter(this);
   for (const FieldLayout& f : kFields) {
     auto* label = new QLabel(QString::fromUtf8(f.label), this);
     label->setGeometry(dialog_rect(24, f.y, 48, 12));
+    label->setFont(labels);
     auto* edit = new QLineEdit(this);
     edit->setGeometry(dialog_rect(76, f.y, 44, 12));
     edit->setAlignment(Qt::AlignRight);

@@ -16,7 +16,7 @@ DocumentWindow::DocumentWindow(AppState& state, DocumentWindowHooks hooks, QWidg
     : QWidget(parent), state_(state), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("DocumentWindow"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFont(stock_variable_font());
+  setFont(axis_label_font());
   zoom_ = new ZoomWindow(state_, hooks_.zoom, this);
   zoom_->setObjectName(QStringLiteral("ZOOM WINDOW"));
   zoom_->setGeometry(0, 200, 300, 100);
@@ -95,12 +95,12 @@ void DocumentWindow::paintEvent(QPaintEvent*) {
   const auto h_texts = horizontal_label_texts(state_.doc.view, state_.x_scale, state_.doc.sampling_frequency);
   for (int i = 0; i < 6; ++i) {
     const QString text = QString::fromStdString(h_texts[static_cast<std::size_t>(i)]);
-    g.drawText(horizontal_label_x(layout_.column_step, i), 5 + fm.ascent(), text);
+    g.drawText(horizontal_label_x(layout_.column_step, i), kHorizontalLabelTop + fm.ascent(), text);
   }
   const auto v_texts = vertical_label_texts(state_.doc.view, state_.y_scale, state_.doc.amplitude_range);
   for (int i = 0; i <= 10; ++i) {
     const QString text = QString::fromStdString(v_texts[static_cast<std::size_t>(i)]);
-    g.drawText(5, vertical_label_y(layout_.row_step, i) + fm.ascent(), text);
+    g.drawText(kVerticalLabelLeft, vertical_label_y(layout_.row_step, i) + fm.ascent(), text);
   }
 }
 

@@ -29,6 +29,10 @@ struct DocumentLayout {
 /// (0, U + 5), W by H - U - 5. Sizes below the margins give zero, not negative.
 DocumentLayout lay_out_document(int width, int height, bool view_visible, const ViewState& view);
 
+/// Left end of every vertical label and top of every horizontal one.
+inline constexpr int kVerticalLabelLeft = 5;
+inline constexpr int kHorizontalLabelTop = 5;
+
 /// Left end of horizontal label i (0 ... 5): trunc(2 i cs) + 25.
 int horizontal_label_x(float column_step, int i);
 /// Top of vertical label i (0 ... 10): trunc(i rs) + 20.
