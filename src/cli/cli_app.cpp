@@ -6,6 +6,10 @@ namespace zrt::cli {
 
 void print_error(std::string_view message) { std::cerr << "zrt770: " << message << '\n'; }
 
+void print_file_error(std::string_view path, FileAction action, std::string_view reason) {
+  print_error(file_failure_text(path, action, reason));
+}
+
 int run_cli(int argc, const char* const* argv) {
   CLI::App app{"zrt770: batch work on ZRT770 arbitrary waveform data files", "zrt770"};
   app.set_version_flag("--version", "zrt770 1.10");

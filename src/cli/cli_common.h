@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/atomic_file.h"  // FileAction
+
 namespace zrt::cli {
 
 inline constexpr int kExitOk = 0;
@@ -12,6 +14,9 @@ inline constexpr int kExitUsage = 2;
 
 /// Writes one line "zrt770: MESSAGE" to standard error.
 void print_error(std::string_view message);
+
+/// Writes the one form of a file failure, "zrt770: PATH: cannot read: REASON".
+void print_file_error(std::string_view path, FileAction action, std::string_view reason);
 
 /// Each command registers its subcommand; the callback stores the exit
 /// status in `exit_code`.

@@ -1,4 +1,5 @@
 // `zrt770 run SCRIPT`: a command script in one fresh application state.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,9 +27,14 @@ int run_script_file(const std::string& path) {
   // A folder opens as a stream on some systems and reads as empty.
   std::error_code ec;
   std::ifstream in;
-  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+  int reason = EISDIR;
+  if (!std::filesystem::is_directory(path, ec)) {
+    errno = 0;
+    in.open(path, std::ios::binary);
+    reason = errno != 0 ? errno : EIO;
+  }
   if (!in.is_open()) {
-    print_error(path + ": cannot read the script");
+    print_file_error(path, FileAction::Read, system_reason(reason));
     return kExitFailed;
   }
   return script::run_script(*state, in, path, std::cout, std::cerr);

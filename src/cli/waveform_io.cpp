@@ -16,9 +16,10 @@ FileFormat format_of(const std::string& path) {
 
 int load_waveform(const std::string& path, AppState& state) {
   reset_document(state);  // as a new document window does
-  const auto bytes = read_whole_file(path);
+  std::string error;
+  const auto bytes = read_whole_file(path, &error);
   if (!bytes) {
-    print_error(path + ": cannot be read");
+    print_file_error(path, FileAction::Read, error);
     return kExitFailed;
   }
   if (format_of(path) == FileFormat::Text) {
@@ -37,7 +38,7 @@ int store_waveform(const std::string& path, AppState& state) {
   const bool ok = format_of(path) == FileFormat::Text ? write_text_file(path, state.doc, &error)
                                                      : write_native_file(path, state.doc, &error);
   if (!ok) {
-    print_error(path + ": cannot be written: " + error);
+    print_file_error(path, FileAction::Write, error);
     return kExitFailed;
   }
   return kExitOk;

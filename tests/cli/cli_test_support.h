@@ -55,7 +55,7 @@ class CliTest : public ::testing::Test {
   /// Runs the tool in the test's folder, with `stdin_text` on standard input.
   ToolRun run(const std::vector<std::string>& args, const std::string& stdin_text = "") const {
     write_file(file("stdin"), stdin_text);
-    std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(ZRT770_BIN);
+    std::string command = "cd " + quoted(dir_.string()) + " && " + prefix_ + quoted(ZRT770_BIN);
     for (const auto& a : args) command += " " + quoted(a);
     command += " <" + quoted(file("stdin")) + " >" + quoted(file("stdout")) + " 2>" + quoted(file("stderr"));
     const int raw = std::system(command.c_str());
@@ -74,6 +74,7 @@ class CliTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string prefix_;  // shell words before the program (`ulimit -f 8;`, `setpriv ...`)
 };
 
 }  // namespace zrt::test

@@ -1,11 +1,18 @@
-// Whole-file reading and crash-safe writing with the standard library only.
+// Whole-file reading and the safe-saving path. The standard library has no
+// owner, link count, effective access check or flush to the disk, so this
+// one file speaks POSIX directly.
 #include "files/atomic_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 namespace zrt {
@@ -13,120 +20,297 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void set_error(std::string* error, std::string reason) {
-  if (error != nullptr) *error = std::move(reason);
+// Only the start of the target's name goes into a temporary's name, so that
+// a target whose name has the longest length a folder allows still gets a
+// temporary of a legal length.
+constexpr std::size_t kNameStart = 64;
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr int kMaxLinkDepth = 40;
+
+bool fail(std::string* error, int error_number) {
+  if (error != nullptr) *error = system_reason(error_number);
+  return false;
 }
 
-// A name beside the target that no other file uses yet. The random part
-// keeps two writers of the same target from sharing a temporary. Only the
-// start of the target's name is used, so that a target whose name has the
-// longest length a folder allows still gets a temporary of a legal length.
-fs::path temporary_beside(const fs::path& target) {
-  constexpr std::size_t kNameStart = 64;
+// Closes `fd` and keeps the first failure's errno (close can report the
+// write error of a network file system).
+int close_keeping(int fd, int first_error) {
+  const int closed = ::close(fd);
+  if (first_error != 0) return first_error;
+  return closed == 0 ? 0 : errno;
+}
+
+// Writes all of `bytes` at `offset` (or at the current position when
+// `offset` is negative); 0 or the errno of the failure.
+int write_all(int fd, std::string_view bytes, off_t offset = -1) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t want = std::min<std::size_t>(bytes.size() - done, std::size_t{1} << 30);
+    const ssize_t n = offset < 0 ? ::write(fd, bytes.data() + done, want)
+                                 : ::pwrite(fd, bytes.data() + done, want, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+std::string temporary_prefix(std::string_view target_name) {
+  std::string prefix = ".";
+  prefix += target_name.substr(0, kNameStart);
+  prefix += kTemporaryMark;
+  return prefix;
+}
+
+// Follows symbolic links of the last component (a dangling one gives the
+// path it names), so that the file is replaced, not the link.
+std::optional<fs::path> resolve_links(fs::path path, int& error_number) {
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(path, ec);
+    if (ec) {
+      error_number = ec.value();
+      return std::nullopt;
+    }
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  error_number = ELOOP;
+  return std::nullopt;
+}
+
+// A temporary whose writer no longer runs was left by a killed save; it is
+// removed when it is ours (same target, same owner).
+void remove_stale_temporaries(const fs::path& folder, std::string_view target_name) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  const long self = static_cast<long>(::getpid());
+  for (const auto& entry : it) {
+    long pid = 0;
+    const std::string name = entry.path().filename().string();
+    if (!is_temporary_of(name, target_name, pid) || pid == self) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    ::unlink(entry.path().c_str());
+  }
+}
+
+// Creates a new temporary beside `target`; -1 with errno on failure.
+int create_temporary(const fs::path& target, mode_t mode, fs::path& temporary) {
   std::random_device device;
   std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFFu);
-  fs::path folder = target.parent_path();
-  const std::string stem = target.filename().string().substr(0, kNameStart);
+  const fs::path folder = target.parent_path();
+  const std::string prefix = temporary_prefix(target.filename().string()) + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::ostringstream name;
-    name << '.' << stem << ".tmp" << std::hex << pick(device);
-    fs::path candidate = folder / name.str();
-    std::error_code ec;
-    if (!fs::exists(candidate, ec) && !ec) return candidate;
+    char hex[8];
+    const auto end = std::to_chars(hex, hex + sizeof hex, pick(device), 16).ptr;
+    temporary = folder / (prefix + std::string(hex, end));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  return {};
+  errno = EEXIST;
+  return -1;
+}
+
+void flush_folder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // the rename reaches the disk; a folder that cannot say so is no failure
+  ::close(fd);
+}
+
+enum class RenameResult { Done, Failed, NoTemporary };
+
+// The new content goes to a temporary that takes the previous file's mode
+// (and, for root, its owner) and replaces the target in one step: a reader
+// sees the old file or the complete new one, and a kill leaves the target
+// whole.
+RenameResult save_by_rename(const fs::path& target, std::string_view bytes, const struct stat* previous,
+                            std::string* error, int& create_error) {
+  remove_stale_temporaries(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
+                           target.filename().string());
+  fs::path temporary;
+  const int fd = create_temporary(target, previous != nullptr ? 0600 : 0666, temporary);
+  if (fd < 0) {
+    create_error = errno;
+    fail(error, create_error);
+    return RenameResult::NoTemporary;
+  }
+  int failure = write_all(fd, bytes);
+  if (failure == 0 && previous != nullptr) {
+    if (::fchmod(fd, previous->st_mode & 07777) != 0) failure = errno;
+    if (failure == 0 && ::geteuid() == 0 && ::fchown(fd, previous->st_uid, previous->st_gid) != 0) failure = errno;
+  }
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  failure = close_keeping(fd, failure);
+  if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temporary.c_str());
+    fail(error, failure);
+    return RenameResult::Failed;
+  }
+  flush_folder(target.parent_path());
+  return RenameResult::Done;
+}
+
+// Overwrites the file itself, so its links, owner and mode stay. The bytes
+// past the old end go first: when they do not fit (a full disk, a size
+// limit) the file is cut back to its old length and nothing of it was
+// changed. The rest overwrites blocks the file already has.
+bool overwrite_in_place(const fs::path& target, std::string_view bytes, std::string* error) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(error, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(error, close_keeping(fd, errno));
+  const auto old_size = static_cast<std::size_t>(st.st_size);
+  const std::size_t kept = std::min(old_size, bytes.size());
+  int failure = write_all(fd, bytes.substr(kept), static_cast<off_t>(kept));
+  if (failure != 0) {
+    if (::ftruncate(fd, static_cast<off_t>(old_size)) != 0) {
+      // nothing more can be done; the reason of the write is the one to tell
+    }
+    return fail(error, close_keeping(fd, failure));
+  }
+  failure = write_all(fd, bytes.substr(0, kept), 0);
+  if (failure == 0 && bytes.size() < old_size && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    failure = errno;
+  }
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  failure = close_keeping(fd, failure);
+  return failure == 0 ? true : fail(error, failure);
 }
 
 // Devices and pipes (/dev/null, /dev/stdout, a FIFO) cannot be replaced by a
 // rename: the bytes are written into them as they are.
-bool write_in_place(const fs::path& target, std::string_view bytes, std::string* error) {
-  std::ofstream out(target, std::ios::binary);
-  if (!out) {
-    set_error(error, "cannot be opened for writing");
-    return false;
-  }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (out.fail()) {
-    set_error(error, "write failed");
-    return false;
-  }
-  return true;
+bool write_through(const fs::path& target, std::string_view bytes, std::string* error) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(error, errno);
+  const int failure = close_keeping(fd, write_all(fd, bytes));
+  return failure == 0 ? true : fail(error, failure);
+}
+
+bool may_write(const fs::path& target, std::string* error) {
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  return fail(error, errno);
 }
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::string& path, std::size_t max_bytes) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);  // read-only: never creates the file
-  if (!in) return std::nullopt;
+std::string system_reason(int error_number) { return std::generic_category().message(error_number); }
+
+std::string file_failure_text(std::string_view path, FileAction action, std::string_view reason) {
+  std::string text(path);
+  switch (action) {
+    case FileAction::Read: text += ": cannot read: "; break;
+    case FileAction::Write: text += ": cannot write: "; break;
+    case FileAction::Open: text += ": cannot open: "; break;
+  }
+  text += reason;
+  return text;
+}
+
+std::optional<std::string> read_whole_file(const std::string& path, std::string* error, std::size_t max_bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);  // read-only: never creates the file
+  if (fd < 0) {
+    fail(error, errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fail(error, EISDIR);
+    return std::nullopt;
+  }
   std::string bytes;
+  if (S_ISREG(st.st_mode)) bytes.reserve(std::min(max_bytes, static_cast<std::size_t>(st.st_size)));
   char chunk[65536];
   while (bytes.size() < max_bytes) {
     const std::size_t want = std::min(sizeof chunk, max_bytes - bytes.size());
-    in.read(chunk, static_cast<std::streamsize>(want));
-    if (in.gcount() <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    const ssize_t n = ::read(fd, chunk, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fail(error, close_keeping(fd, errno));
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
   }
-  if (in.bad()) return std::nullopt;
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes) {
+  // Looked at before opening: opening a device can have effects of its own
+  // (a serial line raises its control lines).
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes(max_bytes, '\0');
+  std::size_t got = 0;
+  while (got < max_bytes) {
+    const ssize_t n = ::read(fd, bytes.data() + got, max_bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   return bytes;
 }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
-  std::error_code ec;
-  fs::path target(path);
-  if (target.filename().empty()) {
-    set_error(error, "no file name");
-    return false;
+  if (path.empty()) return fail(error, ENOENT);
+  if (fs::path(path).filename().empty()) return fail(error, EISDIR);
+  int link_error = 0;
+  const auto resolved = resolve_links(fs::path(path), link_error);
+  if (!resolved) return fail(error, link_error);
+  const fs::path& target = *resolved;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) return fail(error, errno);
+    int unused = 0;
+    return save_by_rename(target, bytes, nullptr, error, unused) == RenameResult::Done;
   }
-  const fs::file_status existing = fs::status(target, ec);  // follows links
-  if (fs::is_directory(existing)) {
-    set_error(error, "is a directory");
-    return false;
+  if (S_ISDIR(st.st_mode)) return fail(error, EISDIR);
+  if (!S_ISREG(st.st_mode)) return write_through(target, bytes, error);
+  if (!may_write(target, error)) return false;
+  const bool owned = st.st_uid == ::geteuid() || ::geteuid() == 0;
+  if (st.st_nlink > 1 || !owned) return overwrite_in_place(target, bytes, error);
+  int create_error = 0;
+  const RenameResult result = save_by_rename(target, bytes, &st, error, create_error);
+  // A writable file in a folder the user may not write: as a shell
+  // redirection would, the file itself is overwritten.
+  if (result == RenameResult::NoTemporary && (create_error == EACCES || create_error == EPERM)) {
+    return overwrite_in_place(target, bytes, error);
   }
-  if (fs::exists(existing) && !fs::is_regular_file(existing)) return write_in_place(target, bytes, error);
-  // Replace the file a symbolic link points at, not the link itself.
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::canonical(target, ec);
-    if (ec) return write_in_place(target, bytes, error);
-    target = resolved;
-  }
-  const fs::path temporary = temporary_beside(target);
-  if (temporary.empty()) {
-    set_error(error, "cannot create a temporary file");
-    return false;
-  }
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      set_error(error, "cannot create a file in its folder");
-      return false;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    out.close();
-    if (out.fail()) {
-      fs::remove(temporary, ec);
-      set_error(error, "write failed");
-      return false;
-    }
-  }
-  // The replacement keeps the permissions of the file it replaces.
-  const fs::file_status previous = fs::status(target, ec);
-  if (!ec && fs::exists(previous)) {
-    fs::permissions(temporary, previous.permissions(), fs::perm_options::replace, ec);
-  }
-  // A rename within one folder replaces the target in one step: a reader
-  // sees either the old file or the complete new one, never a part.
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    set_error(error, ec.message());
-    return false;
-  }
-  return true;
+  return result == RenameResult::Done;
+}
+
+bool is_temporary_of(std::string_view file_name, std::string_view target_name, long& pid) {
+  const std::string prefix = temporary_prefix(target_name);
+  if (file_name.size() <= prefix.size() || file_name.substr(0, prefix.size()) != prefix) return false;
+  const std::string_view rest = file_name.substr(prefix.size());
+  const char* const end = rest.data() + rest.size();
+  const auto [after_pid, pid_error] = std::from_chars(rest.data(), end, pid);
+  if (pid_error != std::errc() || pid <= 0 || after_pid == end || *after_pid != '-') return false;
+  unsigned random = 0;
+  const auto [after_random, random_error] = std::from_chars(after_pid + 1, end, random, 16);
+  return random_error == std::errc() && after_random == end;
 }
 
 }  // namespace zrt

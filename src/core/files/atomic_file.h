@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reading and crash-safe writing.
+// Whole-file reading and the one safe-saving path every writer uses.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,15 +12,42 @@ namespace zrt {
 /// bound on the memory an endless input such as a device or pipe can take.
 inline constexpr std::size_t kReadLimit = std::size_t{64} << 20;
 
-/// Reads the file, opened read-only, up to its end or `max_bytes` bytes,
-/// whichever comes first. nullopt when it cannot be read.
-std::optional<std::string> read_whole_file(const std::string& path, std::size_t max_bytes = kReadLimit);
+/// The system's words for an errno value ("No such file or directory").
+std::string system_reason(int error_number);
 
-/// Writes `bytes` to a temporary file in the target's folder, flushes and
-/// closes it, and renames it over `path` (one step within a folder). The
-/// replacement keeps the previous file's permissions; a symbolic link is
-/// followed. On failure the previous file is kept, the temporary is removed,
-/// and `error` receives a reason.
+enum class FileAction { Read, Write, Open };
+
+/// The one wording of a failed file operation: "PATH: cannot read: REASON"
+/// (or "cannot write", "cannot open").
+std::string file_failure_text(std::string_view path, FileAction action, std::string_view reason);
+
+/// Reads the file, opened read-only, up to its end or `max_bytes` bytes,
+/// whichever comes first. nullopt when it cannot be read; `error` then gets
+/// the system's reason ("Permission denied", "Is a directory").
+std::optional<std::string> read_whole_file(const std::string& path, std::string* error = nullptr,
+                                           std::size_t max_bytes = kReadLimit);
+
+/// Reads at most `max_bytes` of `path` only when it is a regular file. The
+/// file is opened without blocking, so a named pipe, a device or a folder
+/// under that name gives nullopt at once, as a missing file does.
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes);
+
+/// Saves `bytes` as `path`; the only way the program replaces a file. A
+/// target the user may not write is refused ("Permission denied"), as are
+/// folders. A new file or a file of one link that the user owns is written
+/// to a temporary beside it (unique name, flushed to the disk) that is then
+/// renamed over it, keeping its mode; a file with more than one hard link,
+/// one owned by someone else, or one in a folder the user may not write is
+/// overwritten in place once the new content is known to fit (the bytes
+/// past its old end are written first), so links, owner and mode stay. A
+/// symbolic link is followed; devices and pipes are written as they are.
+/// Stale temporaries of the same target are removed first. On failure the
+/// previous file is kept, nothing is left behind, and `error` receives the
+/// system's reason ("No space left on device").
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+/// True for the name of a temporary that the saving of `target_name` creates
+/// (".NAME.tmp-PID-RANDOM"); `pid` gets the writer's process id.
+bool is_temporary_of(std::string_view file_name, std::string_view target_name, long& pid);
 
 }  // namespace zrt

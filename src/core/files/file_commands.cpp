@@ -93,9 +93,10 @@ void open_path(AppState& state, FileHost& host, const std::string& path) {
   create_document(state, host, path);
   // Read first, then check: a file that cannot be read at all is told apart
   // from one that is no native file (the script stops on the first only).
-  const auto bytes = read_whole_file(path);
+  std::string error;
+  const auto bytes = read_whole_file(path, &error);
   if (!bytes) {
-    host.report_read_failure(path, "cannot read the file");
+    host.report_read_failure(path, error);
     return;
   }
   if (!parse_native_file(*bytes, state.doc)) {
@@ -134,7 +135,8 @@ void import_path(AppState& state, FileHost& host, const std::string& path) {
   set_name_buffer(state, path);
   create_document(state, host, path);
   // An unreadable file gives the empty document with 0 Hz and 0 V.
-  if (!read_text_file(path, state.doc)) host.report_read_failure(path, "cannot read the file");
+  std::string error;
+  if (!read_text_file(path, state.doc, &error)) host.report_read_failure(path, error);
   ++state.document_counter;
 }
 

@@ -26,7 +26,8 @@ struct FileHost {
   /// The document window was created (document reset) or is about to go.
   virtual void document_created() {}
   virtual void document_closed() {}
-  /// A file could not be written (the previous file is intact) or read.
+  /// A file could not be written (the previous file is intact) or read;
+  /// `reason` is the system's ("Permission denied").
   virtual void report_write_failure(const std::string& path, const std::string& reason) = 0;
   virtual void report_open_mismatch(const std::string& /*path*/) {}
   /// A file chosen for Open or Data Import could not be read at all (the

@@ -89,8 +89,8 @@ bool parse_native_file(std::string_view bytes, Document& doc) {
   return true;
 }
 
-bool read_native_file(const std::string& path, Document& doc) {
-  const auto bytes = read_whole_file(path);
+bool read_native_file(const std::string& path, Document& doc, std::string* error) {
+  const auto bytes = read_whole_file(path, error);
   if (!bytes) return false;
   return parse_native_file(*bytes, doc);
 }

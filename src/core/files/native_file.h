@@ -16,8 +16,9 @@ std::string native_file_bytes(const Document& doc);
 bool parse_native_file(std::string_view bytes, Document& doc);
 
 /// Reads `path` (read-only, nothing is created). False when the file cannot
-/// be read or does not match; the document then stays as it was.
-bool read_native_file(const std::string& path, Document& doc);
+/// be read (`error` gets the reason) or does not match; the document then
+/// stays as it was.
+bool read_native_file(const std::string& path, Document& doc, std::string* error = nullptr);
 
 /// Writes the document to `path` through a temporary file that replaces the
 /// target only when complete. Sets saved := 1 only on success. Returns false

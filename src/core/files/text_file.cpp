@@ -69,8 +69,8 @@ void parse_text_file(std::string_view bytes, Document& doc) {
   }
 }
 
-bool read_text_file(const std::string& path, Document& doc) {
-  const auto bytes = read_whole_file(path);
+bool read_text_file(const std::string& path, Document& doc, std::string* error) {
+  const auto bytes = read_whole_file(path, error);
   if (!bytes) {
     // An unreadable file reads as an empty one.
     doc.sampling_frequency = 0;

@@ -15,8 +15,9 @@ std::string text_file_bytes(const Document& doc);
 void parse_text_file(std::string_view bytes, Document& doc);
 
 /// Reads `path` read-only; false only when the file cannot be read (the
-/// document then keeps 0 Hz and 0 V, as for an empty file).
-bool read_text_file(const std::string& path, Document& doc);
+/// document then keeps 0 Hz and 0 V, as for an empty file; `error` gets
+/// the reason).
+bool read_text_file(const std::string& path, Document& doc, std::string* error = nullptr);
 
 /// Writes atomically as write_native_file does; does not touch the saved flag.
 bool write_text_file(const std::string& path, const Document& doc, std::string* error = nullptr);

@@ -207,10 +207,10 @@ struct ScriptHost final : CommandHost {
   std::optional<std::string> choose_import_path() override { return path; }
   std::optional<std::string> choose_export_path() override { return path; }
   void report_write_failure(const std::string& p, const std::string& reason) override {
-    failure = "cannot write " + p + (reason.empty() ? "" : ": " + reason);
+    failure = file_failure_text(p, FileAction::Write, reason);
   }
   void report_read_failure(const std::string& p, const std::string& reason) override {
-    failure = "cannot read " + p + (reason.empty() ? "" : ": " + reason);
+    failure = file_failure_text(p, FileAction::Read, reason);
   }
   void report_open_mismatch(const std::string& p) override {
     warning = p + ": not a native waveform data file; the document is empty";
@@ -386,7 +386,7 @@ struct Runner::Impl {
     const std::string text = state.document_open ? dump_text(state.doc) : std::string();
     std::string error;
     if (write_file_atomically(path, text, &error)) return kExitOk;
-    message(line_number, "cannot write " + path + (error.empty() ? "" : ": " + error));
+    message(line_number, file_failure_text(path, FileAction::Write, error));
     return kExitFailed;
   }
 };

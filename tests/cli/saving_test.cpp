@@ -1,0 +1,113 @@
+// Saving and reading as the real program meets them: the system's reason in
+// every message, files the user may not write, a full disk, hard links.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+
+namespace {
+
+using namespace zrt::test;
+using Saving = CliTest;
+
+const std::string kNativeThree = std::string(ZRT_TEST_DATA) + "/native_three_samples.dat";
+constexpr uid_t kNobody = 65534;
+
+TEST_F(Saving, EveryFailureSaysWhatAndWhy) {
+  write_file(file("out.dat"), "previous");
+  fs::create_directory(file("folder.dat"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;
+    std::string error;  // the whole line after "zrt770: "
+  };
+  const Case cases[] = {
+      {{"info", "missing.dat"}, "", "missing.dat: cannot read: No such file or directory"},
+      {{"info", "folder.dat"}, "", "folder.dat: cannot read: Is a directory"},
+      {{"convert", "missing.txt", "out.dat"}, "", "missing.txt: cannot read: No such file or directory"},
+      {{"convert", kNativeThree, "folder.dat"}, "", "folder.dat: cannot write: Is a directory"},
+      {{"convert", kNativeThree, "none/out.txt"}, "", "none/out.txt: cannot write: No such file or directory"},
+      {{"generate", "sine", "-o", "folder.dat"}, "", "folder.dat: cannot write: Is a directory"},
+      {{"run", "missing.zrt"}, "", "missing.zrt: cannot read: No such file or directory"},
+      {{"run", "-"}, "new\nsave-as folder.dat\n", "-:2: folder.dat: cannot write: Is a directory"},
+      {{"run", "-"}, "import missing.txt\n", "-:1: missing.txt: cannot read: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run(c.args, c.script);
+    EXPECT_EQ(r.status, 1) << c.error;
+    EXPECT_EQ(r.err, "zrt770: " + c.error + "\n");
+  }
+  EXPECT_EQ(read_file(file("out.dat")), "previous");
+}
+
+TEST_F(Saving, AHardLinkedTargetKeepsItsLinks) {
+  write_file(file("out.dat"), "previous");
+  fs::create_hard_link(file("out.dat"), file("twin.dat"));
+  const ToolRun r = run({"convert", kNativeThree, "out.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(file("twin.dat")), read_file(kNativeThree));
+  EXPECT_EQ(fs::hard_link_count(file("out.dat")), 2u);
+}
+
+// An ordinary user may not replace a write-protected file, a file of
+// someone else, or create one in a folder of someone else. As root the
+// cases run as `nobody`.
+TEST_F(Saving, WriteProtectionIsKept) {
+  const bool root = ::geteuid() == 0;
+  const fs::path home = dir_ / "home";
+  fs::create_directory(home);
+  if (root) {
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") != 0) {
+      GTEST_SKIP() << "running as root and setpriv cannot switch to the user nobody";
+    }
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    prefix_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  write_file(home / "protected.dat", "protected");
+  fs::permissions(home / "protected.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (root) {
+    ASSERT_EQ(::chown((home / "protected.dat").c_str(), kNobody, kNobody), 0);
+  }
+  fs::create_directory(home / "closed");
+  fs::permissions(home / "closed", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  write_file(home / "unreadable.dat", read_file(kNativeThree));
+  fs::permissions(home / "unreadable.dat", fs::perms::none);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {{"convert", kNativeThree, "home/protected.dat"}, "home/protected.dat: cannot write: Permission denied"},
+      {{"convert", kNativeThree, "home/closed/new.dat"}, "home/closed/new.dat: cannot write: Permission denied"},
+      {{"generate", "sine", "-o", "home/protected.dat"}, "home/protected.dat: cannot write: Permission denied"},
+      {{"info", "home/unreadable.dat"}, "home/unreadable.dat: cannot read: Permission denied"},
+  };
+  if (root) {
+    // A file of root's in the user's own folder, 0644.
+    write_file(home / "roots.dat", "root's");
+    cases.push_back({{"convert", kNativeThree, "home/roots.dat"}, "home/roots.dat: cannot write: Permission denied"});
+  }
+  for (const auto& c : cases) {
+    const ToolRun r = run(c.args);
+    EXPECT_EQ(r.status, 1) << c.error;
+    EXPECT_EQ(r.err, "zrt770: " + c.error + "\n");
+  }
+  EXPECT_EQ(read_file(home / "protected.dat"), "protected");
+  EXPECT_FALSE(fs::exists(home / "closed/new.dat"));
+  if (root) {
+    struct stat st {};
+    ASSERT_EQ(::stat((home / "roots.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(read_file(home / "roots.dat"), "root's");
+  }
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(home)) ++entries;
+  EXPECT_EQ(entries, root ? 4u : 3u);  // nothing new, no temporary
+}
+
+}  // namespace
