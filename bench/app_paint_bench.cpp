@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "editor/document_window.h"
 #include "editor/zoom_scroll.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 #include "shell/frame_window.h"
 
 #include "app_bench_main.h"

@@ -12,7 +12,7 @@
 #include "document/document.h"
 #include "document/edit_ops.h"
 #include "document/math_ops.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "editor/document_window.h"
 #include "editor/view_window.h"
 #include "editor/zoom_scroll.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 using namespace zrt;
 

@@ -10,7 +10,7 @@
 
 #include "document/app_state.h"
 #include "modal_answers.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;

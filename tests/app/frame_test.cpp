@@ -11,7 +11,7 @@
 #include "editor/canvas.h"
 #include "editor/document_window.h"
 #include "modal_answers.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;

@@ -17,7 +17,7 @@
 
 #include "modal_answers.h"
 #include "serial_port.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 #include "shell/frame_window.h"
 #include "transfer/instrument_simulator.h"
 #include "transfer/transmit.h"

@@ -10,7 +10,7 @@
 #include "editor/canvas.h"
 #include "editor/mapping.h"
 #include "editor/zoom_window.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 using namespace zrt;
 using namespace zrt::app;
@@ -185,7 +185,7 @@ class ZoomWindowTest : public QObject {
   void busyFlagIgnoresButtonsButTheReadoutFollows() {
     fill(-1, 0);
     state_->transfer_busy = 1;
-    state_->x_scale = kXScaleLength;
+    state_->x_scale = cmd::XScaleLength;
     state_->doc.view.h_zoom_level = 9;
     press({420, 300});
     release({420, 300});

@@ -11,7 +11,7 @@
 
 #include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt::app {
 

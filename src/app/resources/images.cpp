@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QStyle>
 
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt::app {
 

@@ -10,7 +10,7 @@
 #include "editor/mapping.h"
 #include "editor/view_window.h"
 #include "printing/print_commands.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 #include "shell/frame_window.h"
 #include "shell/status_bar.h"
 #include "transfer/transmit.h"

@@ -20,7 +20,7 @@
 #include "files/file_commands.h"
 #include "printing/print_commands.h"
 #include "resources/images.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 #include "shell/frame_host.h"
 #include "shell/status_bar.h"
 #include "shell/menu_model.h"

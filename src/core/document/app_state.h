@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "document/command_ids.h"
 #include "document/sample_code.h"
+#include "numtext/dialog_number.h"
 
 namespace zrt {
 
@@ -59,13 +61,6 @@ struct Selection {
   SampleCode bottom = 0;
   int downward = 0;     // 1 when the first corner lay above the second
   bool fresh = false;   // set by every selection, used up by the edit commands
-};
-
-/// A remembered dialog number: 0.digits x 10^exponent, sign of digits.
-struct DialogNumber {
-  int digits = 0;
-  int exponent = 0;
-  friend bool operator==(const DialogNumber&, const DialogNumber&) = default;
 };
 
 /// Which of the standard waveform dialog's parameter fields are enabled.
@@ -129,11 +124,6 @@ struct EditorState {
   int first_move = 0;
 };
 
-inline constexpr int kXScaleLength = 28;
-inline constexpr int kXScaleTime = 29;
-inline constexpr int kYScaleAmpl = 31;
-inline constexpr int kYScalePercent = 32;
-
 struct AppState {
   // The one document and whether it exists.
   bool document_open = false;
@@ -165,8 +155,8 @@ struct AppState {
   int transfer_busy = 0;
 
   EditorState editor;
-  int x_scale = kXScaleTime;
-  int y_scale = kYScaleAmpl;
+  int x_scale = cmd::XScaleTime;
+  int y_scale = cmd::YScaleAmpl;
   int view_window_visible = 1;
 
   AppState() { undo[0] = kUndoEmptyMarker; }

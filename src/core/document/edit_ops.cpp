@@ -4,7 +4,7 @@
 
 #include "document/document.h"
 #include "document/math_ops.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "document/document.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 

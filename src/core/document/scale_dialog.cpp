@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "numtext/number_text.h"
+#include "numtext/dialog_number.h"
 
 namespace zrt {
 

@@ -1,5 +1,6 @@
 #include "editor/axis_labels.h"
 
+#include "document/command_ids.h"
 #include "editor/zoom_scroll.h"
 #include "numtext/number_text.h"
 
@@ -19,7 +20,7 @@ std::array<float, 6> horizontal_label_values(const ViewState& view) {
 std::array<std::string, 6> horizontal_label_texts(const ViewState& view, int x_scale, int sampling_frequency) {
   const auto values = horizontal_label_values(view);
   std::array<std::string, 6> texts;
-  if (x_scale == kXScaleLength) {
+  if (x_scale == cmd::XScaleLength) {
     for (std::size_t i = 0; i < 6; ++i) texts[i] = format_fixed_width(static_cast<int>(values[i]), 6);
     return texts;
   }
@@ -44,7 +45,7 @@ std::array<float, 11> vertical_label_values(const ViewState& view, float range) 
 }
 
 std::array<std::string, 11> vertical_label_texts(const ViewState& view, int y_scale, float amplitude_range) {
-  const bool percent = y_scale == kYScalePercent;
+  const bool percent = y_scale == cmd::YScalePercent;
   const auto values = vertical_label_values(view, percent ? 100.0f : amplitude_range);
   std::array<std::string, 11> texts;
   for (std::size_t i = 0; i < 11; ++i)

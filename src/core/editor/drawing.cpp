@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "editor/mapping.h"
 #include "numtext/number_text.h"
@@ -32,7 +33,7 @@ std::string cursor_readout(const AppState& state, int x, int y) {
   const float volts = code_to_volts(code, state.doc.amplitude_range);
   const std::string y_text = format_quantity(volts, 3, QuantityStyle::Volt);
   char buffer[96];
-  if (state.x_scale == kXScaleLength) {
+  if (state.x_scale == cmd::XScaleLength) {
     std::snprintf(buffer, sizeof buffer, "x = %06d: y = %s", index, y_text.c_str());
   } else {
     const auto seconds = static_cast<float>(index_to_time(index, state.doc.sampling_frequency));

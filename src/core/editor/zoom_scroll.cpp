@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 

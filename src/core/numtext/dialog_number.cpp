@@ -1,13 +1,11 @@
-// The digits-and-exponent form in which the dialogs remember numbers:
-// (m, e) stands for 0.m x 10^e with the sign of m.
+#include "numtext/dialog_number.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "numtext/number_text.h"
 
 namespace zrt {
 

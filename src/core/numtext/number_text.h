@@ -1,11 +1,10 @@
 #pragma once
 // Number texts: unit-prefix quantities, fixed-width integers, engineering
-// numbers, and the digits-and-exponent form in which dialogs remember numbers.
+// numbers, saturating conversions. The dialogs' number form is in
+// numtext/dialog_number.h.
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "document/app_state.h"  // DialogNumber
 
 namespace zrt {
 
@@ -29,18 +28,6 @@ std::string format_fixed_width(int value, int width, bool* nonzero = nullptr);
 /// Returns nullopt for an empty text; a text without digits gives 0.
 /// Overlong mantissas or exponents give infinity or 0, never overflow.
 std::optional<double> parse_quantity(std::string_view text);
-
-/// Dialog number form conversions.
-DialogNumber dialog_number_from_value(double value);
-std::string dialog_number_to_text(DialogNumber number);
-float dialog_number_to_value(DialogNumber number);
-
-/// Reads a field text ("15", "0.15", "50%"); nullopt when invalid or empty.
-struct FieldNumber {
-  DialogNumber number;
-  bool percent = false;
-};
-std::optional<FieldNumber> dialog_number_from_field(std::string_view text);
 
 /// Truncation toward zero to an int that never overflows: values beyond the
 /// int range (and infinities) saturate to INT_MAX / INT_MIN, NaN gives 0.

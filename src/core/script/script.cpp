@@ -9,7 +9,7 @@
 #include "document/math_ops.h"
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 #include "shell/command_router.h"
 #include "synthesis/wave_dialog.h"
 

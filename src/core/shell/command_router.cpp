@@ -3,7 +3,7 @@
 #include "document/edit_ops.h"
 #include "document/scale_dialog.h"
 #include "editor/zoom_scroll.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 namespace {

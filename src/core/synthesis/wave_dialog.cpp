@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <span>
 
+#include "numtext/dialog_number.h"
 #include "numtext/number_text.h"
 #include "synthesis/generators.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document_test_support.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 namespace {

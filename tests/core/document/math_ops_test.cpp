@@ -6,7 +6,7 @@
 
 #include "document/edit_ops.h"
 #include "document_test_support.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "document/command_ids.h"
 #include "editor/mapping.h"
 #include "numtext/number_text.h"
 
@@ -195,7 +196,7 @@ TEST_F(Drawing, FirstMoveOfAStrokeAsksForTheGrowthCheckOnce) {
 
 TEST_F(Drawing, Readout) {
   state->doc.view.h_zoom_level = 9;
-  state->x_scale = kXScaleLength;
+  state->x_scale = cmd::XScaleLength;
   const std::string volts = format_quantity(0.0f, 3, QuantityStyle::Volt);
   EXPECT_EQ(cursor_readout(*state, 420, 300), "x = 000042: y = " + volts);
   state->doc.view.h_zoom_level = 0;
@@ -203,7 +204,7 @@ TEST_F(Drawing, Readout) {
   // The level is in volts of the amplitude range, unclamped below the canvas.
   const float low = static_cast<float>(code_at_row(state->doc.view, 900)) * 15.0f / 2047.0f;
   EXPECT_EQ(cursor_readout(*state, 0, 900), "x = 000000: y = " + format_quantity(low, 3, QuantityStyle::Volt));
-  state->x_scale = kXScaleTime;
+  state->x_scale = cmd::XScaleTime;
   EXPECT_EQ(cursor_readout(*state, 1, 300),
             "x = " + format_quantity(0.0001f, 6, QuantityStyle::Seconds) + ": y = " + volts);
   state->doc.sampling_frequency = 0;  // no division by zero

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 namespace {

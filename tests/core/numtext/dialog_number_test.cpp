@@ -1,9 +1,9 @@
+#include "numtext/dialog_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "numtext/number_text.h"
 
 namespace zrt {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/document.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 namespace zrt {
 namespace {
