@@ -12,7 +12,7 @@
 #include "editor/axis_labels.h"
 #include "editor/document_window.h"
 #include "resources/fonts.h"
-#include "shell/command_ids.h"
+#include "document/command_ids.h"
 
 using namespace zrt;
 
