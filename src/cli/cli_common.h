@@ -1,6 +1,8 @@
 #pragma once
-// Shared pieces of the command-line tool: error lines and exit statuses.
+// Shared pieces of the command-line tool: error and warning lines, exit
+// statuses, the strict reading of option values.
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +14,32 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-/// Writes one line "zrt770: MESSAGE" to standard error.
+/// Writes one line "zrt770: MESSAGE" to standard error (errors and warnings).
 void print_error(std::string_view message);
 
 /// Writes the one form of a file failure, "zrt770: PATH: cannot read: REASON".
 void print_file_error(std::string_view path, FileAction action, std::string_view reason);
+
+/// Writes "zrt770: MESSAGE (see 'zrt770 COMMAND --help')" and returns
+/// kExitUsage. An empty `command` points at 'zrt770 --help'.
+int usage_error(std::string_view command, std::string_view message);
+
+/// A text as a message quotes it: in single quotes.
+std::string in_quotes(std::string_view text);
+
+/// A whole number written with decimal digits only (no sign, no blanks, not
+/// empty); values beyond the range of long long saturate to its maximum.
+/// nullopt for any other text.
+std::optional<long long> parse_digits(std::string_view text);
+
+/// The value of a number option that must be `min` ... `max`: nullopt after
+/// printing the usage error for a malformed or out-of-range text.
+std::optional<int> read_number_option(std::string_view command, std::string_view option, std::string_view text,
+                                      int min, int max);
+
+/// The value of --baud: one of the rates of the RS-232C dialog, else nullopt
+/// after printing the usage error.
+std::optional<int> read_baud_option(std::string_view command, std::string_view text);
 
 /// Each command registers its subcommand; the callback stores the exit
 /// status in `exit_code`.
@@ -25,6 +48,7 @@ void add_convert_command(CLI::App& app, int& exit_code);
 void add_generate_command(CLI::App& app, int& exit_code);
 void add_run_command(CLI::App& app, int& exit_code);
 void add_send_command(CLI::App& app, int& exit_code);
+void add_ports_command(CLI::App& app, int& exit_code);
 void add_instrument_command(CLI::App& app, int& exit_code);
 void add_plot_command(CLI::App& app, int& exit_code);
 

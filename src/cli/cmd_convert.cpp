@@ -1,23 +1,41 @@
-// `zrt770 convert IN OUT`: reads IN and writes OUT, each in the format its
-// name chooses.
+// `zrt770 convert IN OUT [--format F]`: reads IN and writes OUT, each in the
+// format its name chooses (`-` in the format --format names).
 #include <memory>
+#include <optional>
 
 #include "cli_common.h"
 #include "waveform_io.h"
 
 namespace zrt::cli {
 
+namespace {
+
+struct ConvertOptions {
+  std::string in;
+  std::string out;
+  std::optional<std::string> format;
+};
+
+}  // namespace
+
 void add_convert_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("convert", "Read IN as Open or Data Import would and write OUT as Save As or Data Export would");
-  auto in = std::make_shared<std::string>();
-  auto out = std::make_shared<std::string>();
-  sub->add_option("IN", *in, "Waveform file to read (text when it ends in .txt, else native)")->required();
-  sub->add_option("OUT", *out, "Waveform file to write (text when it ends in .txt, else native)")->required();
-  sub->callback([&exit_code, in, out] {
+  auto o = std::make_shared<ConvertOptions>();
+  sub->add_option("IN", o->in, "Waveform file to read (text when it ends in .txt, else native), or -")->required();
+  sub->add_option("OUT", o->out, "Waveform file to write (text when it ends in .txt, else native), or -")->required();
+  sub->add_option("--format", o->format, "Format of - (standard input or output): native (default) or text");
+  sub->callback([&exit_code, o] {
+    std::optional<FileFormat> given;
+    if (!read_format_option("convert", o->format, {o->in, o->out}, given)) {
+      exit_code = kExitUsage;
+      return;
+    }
     auto state = std::make_unique<AppState>();
-    exit_code = load_waveform(*in, *state);
+    const FileFormat in_format = format_of(o->in, given);
+    exit_code = load_waveform(o->in, *state, in_format);
     if (exit_code != kExitOk) return;
-    exit_code = store_waveform(*out, *state);
+    warn_if_empty_or_zero(o->in, state->doc, in_format);
+    exit_code = store_waveform(o->out, *state, format_of(o->out, given));
   });
 }
 

@@ -9,7 +9,9 @@
 #include "cli_common.h"
 #include "document/app_state.h"
 #include "document/scale_dialog.h"
+#include "scale_options.h"
 #include "script/script.h"
+#include "waveform_io.h"
 
 namespace zrt::cli {
 namespace {
@@ -20,9 +22,11 @@ struct GenerateOptions {
   std::optional<std::string> sampling;
   std::optional<std::string> amplitude_range;
   std::string out;
+  std::optional<std::string> format;
 };
 
-// scale (only with either option), new, insert, select-all, save-as OUT.
+// scale (only with either option), new, insert, select-all; OUT is then
+// written as save-as (native) or export (any other format) would write it.
 std::vector<std::vector<std::string>> generate_script(const GenerateOptions& o, const AppState& fresh) {
   std::vector<std::vector<std::string>> lines;
   if (o.sampling || o.amplitude_range) {
@@ -35,7 +39,6 @@ std::vector<std::vector<std::string>> generate_script(const GenerateOptions& o, 
   insert.insert(insert.end(), o.fields.begin(), o.fields.end());
   lines.push_back(std::move(insert));
   lines.push_back({"select-all"});
-  lines.push_back({"save-as", o.out});
   return lines;
 }
 
@@ -48,17 +51,26 @@ void add_generate_command(CLI::App& app, int& exit_code) {
       ->required();
   sub->add_option("FIELDS", o->fields,
                   "FIELD=TEXT with FIELD one of length, cycles, ampl, offset, phase, duty, zerocross, damp");
-  sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text");
-  sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text");
-  sub->add_option("-o,--output", o->out, "Output file, written as a native waveform data file whatever its name")->required();
+  sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text (hertz, digits)");
+  sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text (volts)");
+  sub->add_option("-o,--output", o->out, "Output file, its format by name (text when it ends in .txt), or -")
+      ->required();
+  sub->add_option("--format", o->format, "Format of -o - (standard output): native (default) or text");
   sub->callback([&exit_code, o] {
+    std::optional<FileFormat> given;
+    if (!read_format_option("generate", o->format, {o->out}, given)) {
+      exit_code = kExitUsage;
+      return;
+    }
     auto state = std::make_unique<AppState>();
+    warn_about_scale_texts(*state, o->sampling, o->amplitude_range);
     script::Runner runner(*state, "", std::cout, std::cerr);
     long long line = 0;
     for (const auto& words : generate_script(*o, *state)) {
       exit_code = runner.run_words(words, ++line);
       if (exit_code != kExitOk) return;
     }
+    exit_code = store_waveform(o->out, *state, format_of(o->out, given));
   });
 }
 

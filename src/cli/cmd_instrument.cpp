@@ -7,7 +7,10 @@
 #include <iostream>
 #include <memory>
 
+#include <limits>
+
 #include "cli_common.h"
+#include "port_messages.h"
 #include "document/document.h"
 #include "instrument_server.h"
 #include "serial_port.h"
@@ -24,8 +27,8 @@ struct InstrumentOptions {
   std::string reply;
   bool reply_given = false;
   bool silent = false;
-  int count = 1;
-  int baud = 57600;
+  std::string count = "1";
+  std::string baud = "57600";
 };
 
 // Stores a complete exchange's waveform with its header's sampling frequency
@@ -42,7 +45,7 @@ int save_received(const std::string& path, const ReceivedExchange& received) {
   return store_waveform(path, *state);
 }
 
-int run_instrument(const InstrumentOptions& options) {
+int run_instrument(const InstrumentOptions& options, int count, int baud) {
   SimulatorOptions sim_options;
   sim_options.silent = options.silent;
   sim_options.custom_reply = options.reply_given;
@@ -50,7 +53,7 @@ int run_instrument(const InstrumentOptions& options) {
   InstrumentSimulator simulator(sim_options);
 
   ServeOptions serve;
-  serve.count = options.count;
+  serve.count = count;
   TermiosSerialLink link;
   PtyPair pty;
   int fd = -1;
@@ -65,11 +68,11 @@ int run_instrument(const InstrumentOptions& options) {
     std::cout << pty.slave_path << '\n' << std::flush;
   } else {
     if (!link.open(options.port)) {
-      print_error(options.port + ": cannot be opened");
+      print_error(open_failure_message(options.port, link.open_error()));
       return kExitFailed;
     }
-    if (!link.set_line_settings(options.baud)) {
-      print_error(options.port + ": refuses the line settings");
+    if (!link.set_line_settings(baud)) {
+      print_error(port_label(options.port) + ": refuses the line settings");
       return kExitFailed;
     }
     fd = link.native_handle();
@@ -97,7 +100,7 @@ int run_instrument(const InstrumentOptions& options) {
   });
   if (pty.master >= 0) ::close(pty.master);
   if (served < 0) {
-    print_error((options.pty ? pty.slave_path : options.port) + ": read failed");
+    print_error((options.pty ? pty.slave_path : port_label(options.port)) + ": read failed");
     return kExitFailed;
   }
   return status;
@@ -114,18 +117,21 @@ void add_instrument_command(CLI::App& app, int& exit_code) {
   sub->add_option("--save", options->save, "Write the received waveform to FILE (text when it ends in .txt)");
   sub->add_option("--reply", options->reply, "Answer TEXT (then CR LF) instead of OK or ERR");
   sub->add_flag("--silent", options->silent, "Never answer anything");
-  sub->add_option("--count", options->count, "Exchanges to serve")->check(CLI::PositiveNumber)->default_val(1);
-  sub->add_option("--baud", options->baud, "Baud rate with --port")
-      ->check(CLI::IsMember({2400, 4800, 9600, 19200, 38400, 57600}))
-      ->default_val(57600);
+  sub->add_option("--count", options->count, "Exchanges to serve, at least 1 (default 1)");
+  sub->add_option("--baud", options->baud, "Baud rate with --port: 2400, 4800, 9600, 19200, 38400 or 57600");
   sub->callback([&exit_code, options, sub] {
     options->reply_given = sub->count("--reply") > 0;
+    exit_code = kExitUsage;
     if (!options->pty && options->port.empty()) {
-      print_error("instrument: one of --port or --pty is required");
-      exit_code = kExitUsage;
+      usage_error("instrument", "one of --port or --pty is required");
       return;
     }
-    exit_code = run_instrument(*options);
+    const auto count = read_number_option("instrument", "--count", options->count, 1,
+                                          std::numeric_limits<int>::max());
+    if (!count) return;
+    const auto baud = read_baud_option("instrument", options->baud);
+    if (!baud) return;
+    exit_code = run_instrument(*options, *count, *baud);
   });
 }
 

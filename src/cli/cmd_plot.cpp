@@ -67,16 +67,20 @@ void add_plot_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("plot", "Draw the printed page of FILE into OUT (.pdf or .png)");
   auto path = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
-  auto page_width = std::make_shared<int>(4800);
+  auto page_width_text = std::make_shared<std::string>("4800");
   sub->add_option("FILE", *path, "Waveform file (text when it ends in .txt, else native)")->required();
   sub->add_option("-o,--output", *out, "Output file, .pdf or .png")->required();
-  sub->add_option("--page-width", *page_width, "Physical page width in device units (default 4800)")
-      ->check(CLI::Range(1, kMaxPageWidth));
-  sub->callback([&exit_code, path, out, page_width] {
+  sub->add_option("--page-width", *page_width_text,
+                  "Physical page width in device units, 1 ... " + std::to_string(kMaxPageWidth) + " (default 4800)");
+  sub->callback([&exit_code, path, out, page_width_text] {
+    const auto page_width = read_number_option("plot", "--page-width", *page_width_text, 1, kMaxPageWidth);
+    if (!page_width) {
+      exit_code = kExitUsage;
+      return;
+    }
     const bool pdf = ends_with_ci(*out, ".pdf");
     if (!pdf && !ends_with_ci(*out, ".png")) {
-      print_error(*out + ": the output must end in .pdf or .png");
-      exit_code = kExitUsage;
+      exit_code = usage_error("plot", in_quotes(*out) + ": the output must end in .pdf or .png");
       return;
     }
     auto state = std::make_unique<AppState>();

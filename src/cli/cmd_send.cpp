@@ -7,7 +7,10 @@
 #include <iostream>
 #include <memory>
 
+#include <optional>
+
 #include "cli_common.h"
+#include "port_messages.h"
 #include "serial_port.h"
 #include "transfer/exchange.h"
 #include "transfer/settings.h"
@@ -51,9 +54,9 @@ class TerminalExchangeUi : public ExchangeUi {
 struct SendOptions {
   std::string file;
   std::string port;
-  int baud = 57600;
-  std::string length;
-  bool length_given = false;
+  std::string baud = "57600";
+  std::optional<std::string> length;
+  bool force = false;
 };
 
 int index_of_baud(int baud) {
@@ -66,19 +69,42 @@ int index_of_baud(int baud) {
 // The error line that goes with a transmission that was not confirmed.
 std::string failure_reason(ExchangeOutcome outcome) {
   switch (outcome) {
-    case ExchangeOutcome::OpenFailed: return "cannot be opened";
     case ExchangeOutcome::SetStateFailed: return "refuses the line settings";
     case ExchangeOutcome::HandshakeFailed: return "the instrument did not answer the handshake";
     case ExchangeOutcome::LinkLost: return "the device went away during the transmission";
     case ExchangeOutcome::Answered: return "the instrument did not confirm the transmission";
+    case ExchangeOutcome::OpenFailed:
     case ExchangeOutcome::NotRun: break;
   }
   return "nothing was sent";
 }
 
-int run_send(const SendOptions& options) {
+// The Data Length text: digits only; a value the dialog limits gets a warning.
+bool check_length_option(const std::optional<std::string>& text) {
+  if (!text) return true;
+  const auto value = parse_digits(*text);
+  if (!value) {
+    usage_error("send", "--length " + in_quotes(*text) + " is not a whole number (the Data Length takes digits only)");
+    return false;
+  }
+  const int used = read_data_length(*text);
+  if (*value != used) {
+    print_error("--length " + in_quotes(*text) + " limited to " + std::to_string(used) + " (the Data Length is " +
+                std::to_string(kMinDataLength) + " ... " + std::to_string(kMaxDataLength) + ")");
+  }
+  return true;
+}
+
+int run_send(const SendOptions& options, int baud) {
   auto state = std::make_unique<AppState>();
-  if (const int status = load_waveform(options.file, *state); status != kExitOk) return status;
+  const FileFormat format = format_of(options.file);
+  if (const int status = load_waveform(options.file, *state, format); status != kExitOk) return status;
+  warn_if_empty_or_zero(options.file, state->doc, format);
+  if (has_zero_scale(state->doc) && !options.force) {
+    print_error(options.file +
+                ": not sent: a sampling frequency or amplitude range of 0 (--force sends it all the same)");
+    return kExitFailed;
+  }
   state->document_open = true;
   const Rs232cDialogOpening opening = open_rs232c_dialog(*state);
   int port_selection = opening.port_selection;
@@ -88,8 +114,7 @@ int run_send(const SendOptions& options) {
   for (std::size_t i = 0; i < kPortNames.size(); ++i) {
     if (upper == kPortNames[i]) port_selection = static_cast<int>(i);
   }
-  confirm_rs232c_dialog(*state, port_selection, index_of_baud(options.baud),
-                        options.length_given ? options.length : opening.data_length_text);
+  confirm_rs232c_dialog(*state, port_selection, index_of_baud(baud), options.length.value_or(opening.data_length_text));
 
   TermiosSerialLink link;
   RealClock clock;
@@ -97,7 +122,11 @@ int run_send(const SendOptions& options) {
   const ExchangeResult result = run_exchange(*state, link, clock, ui, options.port);
   std::cout << result.message << '\n' << std::flush;
   if (result.confirmed()) return kExitOk;
-  print_error(options.port + ": " + failure_reason(result.outcome));
+  if (result.outcome == ExchangeOutcome::OpenFailed) {
+    print_error(open_failure_message(options.port, link.open_error()));
+    return kExitFailed;
+  }
+  print_error(port_label(options.port) + ": " + failure_reason(result.outcome));
   return kExitFailed;
 }
 
@@ -107,14 +136,19 @@ void add_send_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("send", "Transmit a waveform file to the instrument over a serial port");
   auto options = std::make_shared<SendOptions>();
   sub->add_option("FILE", options->file, "Waveform file (text when it ends in .txt, else native)")->required();
-  sub->add_option("--port", options->port, "Serial device path, or COM1 ... COM4 (see ZRT770_COMn)")->required();
-  sub->add_option("--baud", options->baud, "Baud rate")
-      ->check(CLI::IsMember({2400, 4800, 9600, 19200, 38400, 57600}))
-      ->default_val(57600);
-  sub->add_option("--length", options->length, "Data Length field text (default: the document's length)");
-  sub->callback([&exit_code, options, sub] {
-    options->length_given = sub->count("--length") > 0;
-    exit_code = run_send(*options);
+  sub->add_option("--port", options->port, "Serial device path, or COM1 ... COM4 in any case (see 'zrt770 ports')")
+      ->required();
+  sub->add_option("--baud", options->baud, "Baud rate: 2400, 4800, 9600, 19200, 38400 or 57600 (default 57600)");
+  sub->add_option("--length", options->length,
+                  "Data Length field text, digits only, limited to 8 ... 131072 (default: the document's length)");
+  sub->add_flag("--force", options->force, "Send even a waveform whose sampling frequency or amplitude range is 0");
+  sub->callback([&exit_code, options] {
+    const auto baud = read_baud_option("send", options->baud);
+    if (!baud || !check_length_option(options->length)) {
+      exit_code = kExitUsage;
+      return;
+    }
+    exit_code = run_send(*options, *baud);
   });
 }
 

@@ -1,6 +1,11 @@
 #include "waveform_io.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 
 #include "cli_common.h"
 #include "document/document.h"
@@ -10,38 +15,135 @@
 
 namespace zrt::cli {
 
+namespace {
+
+// Standard input read to its end (bounded as a file read is).
+std::optional<std::string> read_standard_input(std::string& reason) {
+  std::string bytes;
+  char chunk[65536];
+  while (bytes.size() < kReadLimit) {
+    const ssize_t n = ::read(STDIN_FILENO, chunk, std::min(sizeof chunk, kReadLimit - bytes.size()));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      return std::nullopt;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+bool write_standard_output(std::string_view bytes, std::string& reason) {
+  std::fflush(stdout);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string file_bytes(FileFormat format, const Document& doc) {
+  return format == FileFormat::Text ? text_file_bytes(doc) : native_file_bytes(doc);
+}
+
+}  // namespace
+
 FileFormat format_of(const std::string& path) {
   return has_text_extension(path) ? FileFormat::Text : FileFormat::Native;
 }
 
-int load_waveform(const std::string& path, AppState& state) {
+FileFormat format_of(const std::string& path, std::optional<FileFormat> given) {
+  if (path == kStandardStream) return given.value_or(FileFormat::Native);
+  return format_of(path);
+}
+
+std::optional<FileFormat> parse_format_name(std::string_view word) {
+  if (word == "native") return FileFormat::Native;
+  if (word == "text") return FileFormat::Text;
+  return std::nullopt;
+}
+
+bool read_format_option(std::string_view command, const std::optional<std::string>& text,
+                        std::initializer_list<std::string> paths, std::optional<FileFormat>& format) {
+  format.reset();
+  if (!text) return true;
+  format = parse_format_name(*text);
+  if (!format) {
+    usage_error(command, "--format " + in_quotes(*text) + " is not a format (native or text)");
+    return false;
+  }
+  for (const std::string& path : paths) {
+    if (path == kStandardStream) return true;
+  }
+  usage_error(command, "--format names the format of '-' (standard input or output), and no file is '-'");
+  return false;
+}
+
+std::string_view format_name(FileFormat format) { return format == FileFormat::Text ? "text" : "native"; }
+
+std::string display_name(const std::string& path, bool output) {
+  if (path != kStandardStream) return path;
+  return output ? "standard output" : "standard input";
+}
+
+int load_waveform(const std::string& path, AppState& state, FileFormat format) {
   reset_document(state);  // as a new document window does
   std::string error;
-  const auto bytes = read_whole_file(path, &error);
+  const auto bytes = path == kStandardStream ? read_standard_input(error) : read_whole_file(path, &error);
   if (!bytes) {
-    print_file_error(path, FileAction::Read, error);
+    print_file_error(display_name(path, false), FileAction::Read, error);
     return kExitFailed;
   }
-  if (format_of(path) == FileFormat::Text) {
+  if (format == FileFormat::Text) {
     parse_text_file(*bytes, state.doc);
     return kExitOk;
   }
   if (!parse_native_file(*bytes, state.doc)) {
-    print_error(path + ": not a ZRT770 waveform data file (identification text does not match)");
+    print_error(display_name(path, false) +
+                ": not a ZRT770 waveform data file (identification text does not match)");
     return kExitFailed;
   }
   return kExitOk;
 }
 
-int store_waveform(const std::string& path, AppState& state) {
+int load_waveform(const std::string& path, AppState& state) { return load_waveform(path, state, format_of(path)); }
+
+int store_waveform(const std::string& path, AppState& state, FileFormat format) {
   std::string error;
-  const bool ok = format_of(path) == FileFormat::Text ? write_text_file(path, state.doc, &error)
-                                                     : write_native_file(path, state.doc, &error);
+  bool ok = false;
+  if (path == kStandardStream) {
+    ok = write_standard_output(file_bytes(format, state.doc), error);
+  } else {
+    ok = format == FileFormat::Text ? write_text_file(path, state.doc, &error)
+                                    : write_native_file(path, state.doc, &error);
+  }
   if (!ok) {
-    print_file_error(path, FileAction::Write, error);
+    print_file_error(display_name(path, true), FileAction::Write, error);
     return kExitFailed;
   }
   return kExitOk;
+}
+
+int store_waveform(const std::string& path, AppState& state) { return store_waveform(path, state, format_of(path)); }
+
+bool has_zero_scale(const Document& doc) { return doc.sampling_frequency == 0 || doc.amplitude_range == 0.0f; }
+
+void warn_if_empty_or_zero(const std::string& path, const Document& doc, FileFormat format) {
+  const std::string name = display_name(path, false);
+  if (doc.length() == 0) {
+    print_error(name + (format == FileFormat::Text
+                            ? ": no samples read; is it a ZRT770 text data file? (CSV files need the .csv name)"
+                            : ": no samples read"));
+  }
+  if (doc.sampling_frequency == 0) print_error(name + ": the sampling frequency is 0 Hz");
+  if (doc.amplitude_range == 0.0f) print_error(name + ": the amplitude range is 0 V");
 }
 
 std::string shortest_float_text(float value) {

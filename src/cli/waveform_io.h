@@ -1,7 +1,11 @@
 #pragma once
-// Reading and writing a waveform file chosen by its name, with the tool's
-// error lines: the shared part of `info` and `convert`.
+// Reading and writing a waveform file chosen by its name (or `-` for
+// standard input and output, in the format --format names), with the tool's
+// error and warning lines: the shared part of the file commands.
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "document/app_state.h"
 
@@ -9,20 +13,51 @@ namespace zrt::cli {
 
 enum class FileFormat { Native, Text };
 
+/// `-` as a file name: standard input or output.
+inline constexpr std::string_view kStandardStream = "-";
+
 /// Text for a path whose last four characters are ".txt" in any case.
 FileFormat format_of(const std::string& path);
+
+/// The format of `path`: `given` (the --format value) for `-`, else by name;
+/// `-` without --format is native.
+FileFormat format_of(const std::string& path, std::optional<FileFormat> given);
+
+/// The value of --format (`native`, `text`); nullopt for any other word.
+std::optional<FileFormat> parse_format_name(std::string_view word);
+
+/// Checks the --format option (`text`, when given): a format word, and a `-`
+/// among `paths` for it to name the format of. False after printing the
+/// usage error; `format` is the value otherwise.
+bool read_format_option(std::string_view command, const std::optional<std::string>& text,
+                        std::initializer_list<std::string> paths, std::optional<FileFormat>& format);
+
+/// The format's word as `info` prints it.
+std::string_view format_name(FileFormat format);
+
+/// How `path` is named in messages: "standard input"/"standard output" for `-`.
+std::string display_name(const std::string& path, bool output);
 
 /// Resets the document as a new document window does (empty, saved 1, the
 /// start-up sampling frequency and amplitude range) and reads `path` into it
 /// as Open (native) or Data Import (text) would. On failure prints the error
 /// line and returns kExitFailed: an unreadable file, or a native file whose
 /// identification text does not match. kExitOk on success.
+int load_waveform(const std::string& path, AppState& state, FileFormat format);
 int load_waveform(const std::string& path, AppState& state);
 
 /// Writes the document to `path` as Save As (native) or Data Export (text)
 /// would; the previous file stays as it was on failure. Prints the error
 /// line and returns kExitFailed on failure.
+int store_waveform(const std::string& path, AppState& state, FileFormat format);
 int store_waveform(const std::string& path, AppState& state);
+
+/// The warning lines for a waveform that is probably not what the user
+/// meant: no samples, a sampling frequency or an amplitude range of 0.
+void warn_if_empty_or_zero(const std::string& path, const Document& doc, FileFormat format);
+
+/// True when the sampling frequency or the amplitude range is 0.
+bool has_zero_scale(const Document& doc);
 
 /// The shortest decimal text that reads back as the same float ("15", "0.15").
 std::string shortest_float_text(float value);

@@ -86,15 +86,23 @@ TermiosSerialLink::~TermiosSerialLink() { close(); }
 bool TermiosSerialLink::open(const std::string& name) {
   close();
   const std::string device = resolve_port_name(name);
-  if (device.empty()) return false;
+  if (device.empty()) {
+    open_error_ = ENODEV;
+    return false;
+  }
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    open_error_ = errno;
+    return false;
+  }
   // The port is not shared: a second sender (or another program that locks
   // the device the same way) is refused while this one holds it.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    open_error_ = EWOULDBLOCK;
     ::close(fd);
     return false;
   }
+  open_error_ = 0;
   fd_ = fd;
   stalled_ = false;
   return true;
@@ -187,12 +195,17 @@ void TermiosSerialLink::close() {
   fd_ = -1;
 }
 
-std::vector<PortMapping> list_port_mapping() {
+std::vector<std::string> list_serial_devices() {
   std::vector<std::string> found;
   for (const char* prefix : {"ttyUSB", "ttyACM", "ttyS"}) {
     auto more = devices_with_prefix(prefix);
     found.insert(found.end(), more.begin(), more.end());
   }
+  return found;
+}
+
+std::vector<PortMapping> list_port_mapping() {
+  const std::vector<std::string> found = list_serial_devices();
   std::vector<PortMapping> mapping;
   for (int n = 1; n <= 4; ++n) {
     PortMapping entry;

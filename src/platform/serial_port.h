@@ -35,13 +35,22 @@ class TermiosSerialLink : public SerialLink {
   void close() override;
 
   bool is_open() const { return fd_ >= 0; }
+  /// Why the last open failed: the errno of the refused open (EWOULDBLOCK
+  /// when another program holds the device's lock), ENODEV for a COM name
+  /// that maps to no device; 0 after a successful open.
+  int open_error() const { return open_error_; }
   /// The open descriptor (-1 when closed), for the instrument simulator.
   int native_handle() const { return fd_; }
 
  private:
   int fd_ = -1;
+  int open_error_ = 0;
   bool stalled_ = false;  // a write timed out: later writes do not wait again
 };
+
+/// The serial devices found: /dev/ttyUSB*, then /dev/ttyACM*, then
+/// /dev/ttyS* (numeric order within each).
+std::vector<std::string> list_serial_devices();
 
 /// One entry of the COM port mapping.
 struct PortMapping {

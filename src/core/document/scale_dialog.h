@@ -18,6 +18,25 @@ ScaleFieldTexts scale_dialog_opening_texts(const AppState& state);
 /// amplitude text is valid, the stored pair and the default range (0.15 ... 15).
 void confirm_scale_dialog(AppState& state, const ScaleFieldTexts& texts);
 
+/// How OK reads the two field texts, for callers that tell the user what a
+/// text gave. `sampling_read` is the field's number (saturated just above
+/// the maximum), `sampling` the value after the limits; `sampling_whole`
+/// says the text was that number alone (leading blanks, then digits).
+/// `amplitude_accepted` says the dialog number form took the first five
+/// characters (`amplitude_whole`: the text had no more than five);
+/// `amplitude_read` is their value and `amplitude` the range after the
+/// limits (the state's range when the text is rejected).
+struct ScaleFieldReading {
+  long long sampling_read = 0;
+  bool sampling_whole = false;
+  int sampling = 0;
+  bool amplitude_accepted = false;
+  bool amplitude_whole = false;
+  float amplitude_read = 0.0f;
+  float amplitude = 0.0f;
+};
+ScaleFieldReading read_scale_fields(const AppState& state, const ScaleFieldTexts& texts);
+
 /// After "&Select Scale..." was confirmed: the open document takes the defaults.
 void apply_scale_to_document(AppState& state);
 
