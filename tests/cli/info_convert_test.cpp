@@ -25,21 +25,24 @@ TEST_F(InfoConvert, InfoPrintsTheHeaderAndCodeRange) {
   struct Case {
     std::string path;
     std::string expected;
+    std::string warning;  // after "zrt770: PATH: "
   };
   const Case cases[] = {
-      {kNativeThree, "format: native\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -2047\nmax: 2047\n"},
-      {kTextThree, "format: text\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -1023\nmax: 2047\n"},
-      {file("empty.DAT"), "format: native\nsampling: 62500\namplitude: 0.15\nsamples: 0\n"},
+      {kNativeThree, "format: native\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -2047\nmax: 2047\n", ""},
+      {kTextThree, "format: text\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -1023\nmax: 2047\n", ""},
+      {file("empty.DAT"), "format: native\nsampling: 62500\namplitude: 0.15\nsamples: 0\n", "no samples read\n"},
       // No amplitude range: the value reads as code 0.
-      {file("odd.TxT"), "format: text\nsampling: 100\namplitude: 0\nsamples: 1\nmin: 0\nmax: 0\n"},
+      {file("odd.TxT"), "format: text\nsampling: 100\namplitude: 0\nsamples: 1\nmin: 0\nmax: 0\n",
+       "the amplitude range is 0 V\n"},
       {file("huge.dat"),
-       "format: native\nsampling: 2147483647\namplitude: -3.4028235e+38\nsamples: 131072\nmin: -2000\nmax: 2047\n"},
+       "format: native\nsampling: 2147483647\namplitude: -3.4028235e+38\nsamples: 131072\nmin: -2000\nmax: 2047\n",
+       ""},
   };
   for (const auto& c : cases) {
     const ToolRun r = run({"info", c.path});
     EXPECT_EQ(r.status, 0) << c.path << r.err;
     EXPECT_EQ(r.out, c.expected) << c.path;
-    EXPECT_EQ(r.err, "") << c.path;
+    EXPECT_EQ(r.err, c.warning.empty() ? "" : "zrt770: " + c.path + ": " + c.warning) << c.path;
   }
 }
 

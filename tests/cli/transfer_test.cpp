@@ -153,6 +153,39 @@ TEST_F(SendToSimulator, FailedAnswersExitOne) {
   }
 }
 
+TEST_F(SendToSimulator, LimitedLengthWarnsAndForceSendsAZeroScale) {
+  const std::string in = write_input("in.dat", 20);
+  const Run limited = exchange("", in + " --length 5");
+  EXPECT_EQ(limited.send_status, 0);
+  EXPECT_EQ(limited.send_err, "zrt770: --length '5' limited to 8 (the Data Length is 8 ... 131072)\n");
+  EXPECT_NE(limited.summary.find(" words=8 valid=1"), std::string::npos) << limited.summary;
+
+  // No amplitude range: refused without --force (before the port is
+  // touched), sent with it.
+  const std::string zero = (dir / "zero.txt").string();
+  std::ofstream(zero, std::ios::binary) << "SAMPLING  = 100.0 Hz,AMPLITUDE = ,\r\n 1.000 V 2.000 V";
+  const Run forced = exchange("", zero + " --force");
+  EXPECT_EQ(forced.send_status, 0);
+  EXPECT_EQ(forced.send_out, "    End Transmit [OK ]   ");
+  EXPECT_EQ(forced.send_err, "zrt770: " + zero + ": the amplitude range is 0 V\n");
+  EXPECT_NE(forced.summary.find(" words=8 valid=1"), std::string::npos) << forced.summary;
+}
+
+TEST_F(SendToSimulator, ComNamesInAnyCase) {
+  const std::string in = write_input("in.dat", 20);
+  Child instrument = start("instrument --pty");
+  const std::string device = read_line(instrument.out);
+  ::setenv("ZRT770_COM2", device.c_str(), 1);
+  Child send = start("send " + in + " --port com2 2>/dev/null");
+  EXPECT_EQ(read_line(send.out), "    End Transmit [OK ]   ");
+  EXPECT_EQ(finish(send), 0);
+  EXPECT_NE(read_line(instrument.out).find("valid=1"), std::string::npos);
+  EXPECT_EQ(finish(instrument), 0);
+  ::unsetenv("ZRT770_COM2");
+  std::fclose(send.out);
+  std::fclose(instrument.out);
+}
+
 TEST_F(SendToSimulator, UsageAndOpenErrors) {
   const std::string in = write_input("in.dat", 20);
   struct Case {
