@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "files/atomic_file.h"
 #include "serial_port.h"
 
 namespace zrt::cli {
@@ -41,9 +42,10 @@ std::string open_failure_message(const std::string& name, int error) {
     const std::string com = upper(name);
     return com + ": no serial device is mapped to it (set ZRT770_" + com + " to a device; see 'zrt770 ports')";
   }
-  std::string message = port_label(name) + ": cannot open: ";
-  if (error == EWOULDBLOCK) return message + "in use by another program (it holds the device's lock)";
-  message += std::strerror(error);
+  if (error == EWOULDBLOCK) {
+    return file_failure_text(port_label(name), FileAction::Open, "in use by another program (it holds the device's lock)");
+  }
+  std::string message = file_failure_text(port_label(name), FileAction::Open, std::strerror(error));
   if (error == EACCES || error == EPERM) {
     const std::string group = owning_group(device);
     message += group.empty() || group == "root"
