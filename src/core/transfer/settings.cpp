@@ -1,12 +1,9 @@
 #include "transfer/settings.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <system_error>
+
+#include "files/atomic_file.h"
 
 namespace zrt {
 
@@ -117,39 +114,12 @@ void parse_settings_text(std::string_view text, TransferSettings& settings) {
 }
 
 void read_settings_file(const std::string& path, TransferSettings& settings) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return;
-  parse_settings_text(text, settings);
+  const auto text = read_regular_file(path, kSettingsReadLimit);
+  if (text) parse_settings_text(*text, settings);
 }
 
 bool write_settings_file(const std::string& path, const TransferSettings& settings) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path temp = target;
-  temp += ".tmp~";
-  const std::string text = settings_file_text(settings);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return false;
-  }
-  return true;
+  return write_file_atomically(path, settings_file_text(settings));
 }
 
 Rs232cDialogOpening open_rs232c_dialog(const AppState& state) {

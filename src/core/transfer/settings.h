@@ -41,13 +41,19 @@ std::string settings_file_text(const TransferSettings& settings);
 /// flag value becomes 1. Other fields are untouched.
 void parse_settings_text(std::string_view text, TransferSettings& settings);
 
-/// Reads the settings file at `path` into `settings`; a missing or unreadable
-/// file changes nothing and reports nothing.
+/// Most bytes of the settings file read: four lines of the longest length
+/// (1 KiB) with room for blank lines between them. The rest is not read.
+inline constexpr std::size_t kSettingsReadLimit = 4096;
+
+/// Reads the settings file at `path` into `settings`. Only a regular file is
+/// read, opened without blocking and at most kSettingsReadLimit bytes: a
+/// missing or unreadable file, a folder, a pipe or a device changes nothing
+/// and reports nothing.
 void read_settings_file(const std::string& path, TransferSettings& settings);
 
-/// Writes the four lines to `path` through a temporary file beside it that
-/// is renamed over the target, so a failure never leaves a half-written file
-/// (the previous one stays). Returns false on failure; the caller reports
+/// Writes the four lines to `path` through the one saving path: a file the
+/// user may not write gets nothing written, and a failure leaves the
+/// previous file as it was. Returns false on failure; the caller reports
 /// nothing.
 bool write_settings_file(const std::string& path, const TransferSettings& settings);
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -116,16 +121,68 @@ TEST_F(SettingsFileOnDisk, RewriteCutsALongerFileAndRoundTrips) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
-TEST_F(SettingsFileOnDisk, FailedWriteKeepsThePreviousFile) {
-  { std::ofstream(path, std::ios::binary) << "Com Port :3\r\n"; }
-  // A folder where the temporary would go makes the write fail before the
-  // target is touched.
-  std::filesystem::create_directory(path + ".tmp~");
-  std::filesystem::create_directory(path + ".tmp~/block");
-  TransferSettings s;
-  EXPECT_FALSE(write_settings_file(path, s));
-  EXPECT_EQ(contents(), "Com Port :3\r\n");
-  EXPECT_FALSE(write_settings_file((dir / "no_such_folder" / "ZRT770.ini").string(), s));
+// Runs `check` in a child process as an ordinary user (`nobody` when the
+// tests run as root), so that file modes apply; true when it returned true.
+bool as_ordinary_user(const std::function<bool()>& check) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whatever is found under the settings file's name, the editor starts with
+// the start-up values: nothing blocks, nothing is read without bound.
+TEST_F(SettingsFileOnDisk, EveryOddFileReadsAsNoFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    Values expected;
+  };
+  const Case cases[] = {
+      {"folder", [&] { fs::create_directory(path); }, {1, 5, 0, 0}},
+      {"named pipe without a writer", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, {1, 5, 0, 0}},
+      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", path); }, {1, 5, 0, 0}},
+      {"dangling link", [&] { fs::create_symlink(dir / "nowhere", path); }, {1, 5, 0, 0}},
+      // 256 MB: its first lines count, a line past the bound is not read.
+      {"huge file",
+       [&] {
+         std::ofstream(path, std::ios::binary) << "Com Port :3\r\n" << std::string(8192, '\n') << "Baudrate :0\r\n";
+         fs::resize_file(path, std::uintmax_t{256} << 20);
+       },
+       {3, 5, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(path);
+    c.make();
+    TransferSettings s;
+    read_settings_file(path, s);
+    EXPECT_EQ(s.port_index, c.expected.port);
+    EXPECT_EQ(s.baud_index, c.expected.baud);
+    EXPECT_EQ(s.toolbar_visible, c.expected.toolbar);
+  }
+  fs::remove_all(path);
+}
+
+// A settings file the user may neither read nor write (mode 000): the
+// start-up values are used, and at Exit nothing is written over the user's
+// file.
+TEST_F(SettingsFileOnDisk, AFileTheUserMayNotWriteGetsNothingWritten) {
+  { std::ofstream(path, std::ios::binary) << "Com Port :3\r\nBaudrate :2\r\n"; }
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  EXPECT_TRUE(as_ordinary_user([&] {
+    TransferSettings s;
+    read_settings_file(path, s);
+    return s.port_index == 1 && s.baud_index == 5 && !write_settings_file(path, s);
+  }));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_EQ(contents(), "Com Port :3\r\nBaudrate :2\r\n");
+  EXPECT_FALSE(write_settings_file((dir / "no_such_folder" / "ZRT770.ini").string(), TransferSettings{}));
 }
 
 TEST(Rs232cDialog, OpeningShowsIndexesAndDocumentLength) {
