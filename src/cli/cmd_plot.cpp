@@ -1,15 +1,16 @@
 // `zrt770 plot FILE -o OUT [--page-width P]`: the printed page of the Print
 // command, drawn from the same page geometry, into a PDF or PNG file.
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QtGlobal>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <optional>
 
 #include "cli_common.h"
+#include "files/atomic_file.h"
 #include "print_page_painter.h"
 #include "printing/print_page.h"
 #include "waveform_io.h"
@@ -36,30 +37,43 @@ bool ends_with_ci(const std::string& s, const char* suffix) {
   return true;
 }
 
-bool write_png(const std::string& path, int page_width, const Document& doc) {
+// The plot is made whole in memory and only then saved, so that a failed
+// plot never leaves a part of a file where the previous one was.
+std::optional<QByteArray> plot_png(int page_width, const Document& doc) {
   QImage image(page_width, image_height(page_width), QImage::Format_RGB32);
-  if (image.isNull()) return false;
+  if (image.isNull()) return std::nullopt;
   image.fill(Qt::white);
   {
     QPainter painter(&image);
     draw_print_page(painter, page_width, doc);
   }
-  return image.save(QString::fromStdString(path), "PNG");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+  return bytes;
 }
 
-bool write_pdf(const std::string& path, int page_width, const Document& doc) {
+std::optional<QByteArray> plot_pdf(int page_width, const Document& doc) {
   constexpr int kDpi = 600;
-  QPdfWriter writer(QString::fromStdString(path));
-  writer.setResolution(kDpi);
-  writer.setTitle(QString::fromLatin1(kPrintJobName));
   const QSizeF inches(static_cast<double>(page_width) / kDpi, static_cast<double>(image_height(page_width)) / kDpi);
-  writer.setPageSize(QPageSize(inches, QPageSize::Inch));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  draw_print_page(painter, page_width, doc);
-  return painter.end();
+  const QPageLayout layout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  return print_page_pdf(layout, kDpi, page_width, doc);
 }
+
+// Qt's own diagnostics ("libpng error: ...") never reach standard error:
+// the tool's error lines say what failed and why.
+void drop_toolkit_message(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+class ToolkitMessagesDropped {
+ public:
+  ToolkitMessagesDropped() : previous_(qInstallMessageHandler(drop_toolkit_message)) {}
+  ~ToolkitMessagesDropped() { qInstallMessageHandler(previous_); }
+  ToolkitMessagesDropped(const ToolkitMessagesDropped&) = delete;
+  ToolkitMessagesDropped& operator=(const ToolkitMessagesDropped&) = delete;
+
+ private:
+  QtMessageHandler previous_;
+};
 
 }  // namespace
 
@@ -83,18 +97,20 @@ void add_plot_command(CLI::App& app, int& exit_code) {
       exit_code = usage_error("plot", in_quotes(*out) + ": the output must end in .pdf or .png");
       return;
     }
+    const ToolkitMessagesDropped quiet;
     auto state = std::make_unique<AppState>();
     exit_code = load_waveform(*path, *state);
     if (exit_code != kExitOk) return;
-    // Drawn beside the target and renamed over it, so a failure leaves any
-    // previous file as it was.
-    const std::string temp = *out + ".part";
-    const bool drawn = pdf ? write_pdf(temp, *page_width, state->doc) : write_png(temp, *page_width, state->doc);
-    std::error_code ec;
-    if (drawn) std::filesystem::rename(temp, *out, ec);
-    if (!drawn || ec) {
-      std::filesystem::remove(temp, ec);
-      print_error(*out + ": cannot write the plot");
+    const auto bytes = pdf ? plot_pdf(*page_width, state->doc) : plot_png(*page_width, state->doc);
+    if (!bytes) {
+      print_error(*out + ": cannot draw the plot");
+      exit_code = kExitFailed;
+      return;
+    }
+    std::string error;
+    if (!write_file_atomically(*out, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                               &error)) {
+      print_file_error(*out, FileAction::Write, error);
       exit_code = kExitFailed;
       return;
     }

@@ -1,8 +1,12 @@
 // Saving and reading as the real program meets them: the system's reason in
 // every message, files the user may not write, a full disk, hard links.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -12,7 +16,11 @@
 namespace {
 
 using namespace zrt::test;
-using Saving = CliTest;
+
+class Saving : public CliTest {
+ protected:
+  void expect_every_writer_keeps_the_previous_file(const fs::path& disk, const std::string& reason);
+};
 
 const std::string kNativeThree = std::string(ZRT_TEST_DATA) + "/native_three_samples.dat";
 constexpr uid_t kNobody = 65534;
@@ -108,6 +116,87 @@ TEST_F(Saving, WriteProtectionIsKept) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(home)) ++entries;
   EXPECT_EQ(entries, root ? 4u : 3u);  // nothing new, no temporary
+}
+
+// Every writer on a disk that is full, or under a file-size limit: exit 1
+// with the system's reason, the previous file as it was, nothing left
+// behind. `prefix` sets the limit for the program; `disk` is its folder.
+void Saving::expect_every_writer_keeps_the_previous_file(const fs::path& disk, const std::string& reason) {
+  const fs::path big = file("big.dat");
+  write_file(disk / "prev.dat", "previous");
+  write_file(disk / "linked.dat", "previous");
+  fs::create_hard_link(disk / "linked.dat", disk / "twin.dat");
+  const std::string d = disk.string() + "/";
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;
+    std::string target;
+  };
+  const Case cases[] = {
+      {{"convert", big.string(), d + "prev.dat"}, "", d + "prev.dat"},
+      {{"convert", big.string(), d + "linked.dat"}, "", d + "linked.dat"},
+      {{"convert", big.string(), d + "prev.dat.txt"}, "", d + "prev.dat.txt"},
+      {{"generate", "sine", "length=131072", "-o", d + "prev.dat"}, "", d + "prev.dat"},
+      {{"run", "-"}, "open " + big.string() + "\nsave-as " + d + "prev.dat\n", "-:2: " + d + "prev.dat"},
+      {{"plot", big.string(), "-o", d + "plot.pdf"}, "", d + "plot.pdf"},
+      {{"plot", big.string(), "-o", d + "plot.png"}, "", d + "plot.png"},
+  };
+  write_file(disk / "plot.pdf", "previous");
+  write_file(disk / "plot.png", "previous");
+  for (const auto& c : cases) {
+    const ToolRun r = run(c.args, c.script);
+    EXPECT_EQ(r.status, 1) << c.target;
+    EXPECT_EQ(r.err, "zrt770: " + c.target + ": cannot write: " + reason + "\n");
+  }
+  for (const char* name : {"prev.dat", "twin.dat", "plot.pdf", "plot.png"}) {
+    EXPECT_EQ(read_file(disk / name), "previous") << name;
+  }
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(disk)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"linked.dat", "plot.pdf", "plot.png", "prev.dat", "twin.dat"}));
+}
+
+TEST_F(Saving, AFileSizeLimitKeepsThePreviousFiles) {
+  ASSERT_EQ(run({"generate", "sine", "length=131072", "-o", "big.dat"}).status, 0);
+  fs::create_directory(dir_ / "limited");
+  prefix_ = "ulimit -f 8; trap '' XFSZ; ";
+  expect_every_writer_keeps_the_previous_file(dir_ / "limited", "File too large");
+}
+
+TEST_F(Saving, AFullDiskKeepsThePreviousFiles) {
+  ASSERT_EQ(run({"generate", "sine", "length=131072", "-o", "big.dat"}).status, 0);
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  if (::mount("zrt-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and a mount namespace that allows it)";
+  }
+  const std::unique_ptr<const fs::path, void (*)(const fs::path*)> unmount(
+      &disk, [](const fs::path* p) { ::umount2(p->c_str(), MNT_DETACH); });
+  expect_every_writer_keeps_the_previous_file(disk, "No space left on device");
+}
+
+// Two plots into one name at once: both succeed, and the file is the whole
+// of one of them.
+TEST_F(Saving, TwoPlotsIntoOneNameAtOnce) {
+  ASSERT_EQ(run({"generate", "dc", "ampl=0%", "length=100", "-o", "low.dat"}).status, 0);
+  ASSERT_EQ(run({"generate", "sine", "length=100", "-o", "wave.dat"}).status, 0);
+  std::set<std::string> alone;
+  for (const char* in : {"low.dat", "wave.dat"}) {
+    ASSERT_EQ(run({"plot", in, "-o", std::string(in) + ".png", "--page-width", "600"}).status, 0);
+    alone.insert(read_file(file(std::string(in) + ".png")));
+  }
+  ASSERT_EQ(alone.size(), 2u);
+  const std::string bin = quoted(ZRT770_BIN);
+  for (int pair = 0; pair < 6; ++pair) {
+    const std::string command = "cd " + quoted(dir_.string()) + " && (" + bin +
+                                " plot low.dat -o same.png --page-width 600 & a=$!; " + bin +
+                                " plot wave.dat -o same.png --page-width 600 & b=$!; wait $a && wait $b) 2>stderr";
+    EXPECT_EQ(std::system(command.c_str()), 0) << read_file(file("stderr"));
+    EXPECT_EQ(alone.count(read_file(file("same.png"))), 1u);
+  }
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 8u);  // low, wave, their plots, same.png, stdin, stdout, stderr
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "files/atomic_file.h"
 #include "print_page_painter.h"
 #include "printing/print_page.h"
 
@@ -20,22 +21,40 @@ void PrintCommands::printer_setup(QWidget* parent) {
   dialog.exec();  // the result is not examined: an accepted choice stays in the printer
 }
 
-void PrintCommands::print(QWidget* parent, const AppState& state) {
-  if (!state.document_open) return;
+std::optional<PrintCommands::FileFailure> PrintCommands::print(QWidget* parent, const AppState& state) {
+  if (!state.document_open) return std::nullopt;
   QPrintDialog dialog(printer_.get(), parent);
   dialog.setOptions(QAbstractPrintDialog::PrintToFile);
-  if (dialog.exec() != QDialog::Accepted) return;
-  print_page(state);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return print_page(state);
 }
 
-bool PrintCommands::print_page(const AppState& state) {
+std::optional<PrintCommands::FileFailure> PrintCommands::print_page(const AppState& state) {
   printer_->setDocName(QString::fromLatin1(kPrintJobName));
-  QPainter painter;
-  if (!painter.begin(printer_.get())) return false;  // the job could not start: silent
   const int physical_width = printer_->pageLayout().fullRectPixels(printer_->resolution()).width();
+  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
+    return print_to_pdf_file(state, physical_width);
+  }
+  QPainter painter;
+  if (!painter.begin(printer_.get())) return std::nullopt;  // the job could not start: silent
   draw_print_page(painter, physical_width, state.doc);
   painter.end();
-  return true;
+  return std::nullopt;
+}
+
+// The printer's own PDF output would write the file as it draws and not
+// report a full disk; the page is made in memory and saved whole instead.
+std::optional<PrintCommands::FileFailure> PrintCommands::print_to_pdf_file(const AppState& state,
+                                                                           int physical_width) {
+  const std::string path = printer_->outputFileName().toStdString();
+  const auto bytes = print_page_pdf(printer_->pageLayout(), printer_->resolution(), physical_width, state.doc);
+  if (!bytes) return FileFailure{path, "the PDF could not be drawn"};
+  std::string error;
+  if (!write_file_atomically(path, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                             &error)) {
+    return FileFailure{path, error};
+  }
+  return std::nullopt;
 }
 
 }  // namespace zrt::app
