@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "dialogs/window_caption.h"
 #include "resources/images.h"
 
 namespace zrt::app {
@@ -14,8 +15,9 @@ namespace zrt::app {
 void show_about_dialog(QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("DLG_VERSION"));
-  dialog.setWindowTitle(QStringLiteral("Version"));
+  set_dialog_caption(&dialog, QStringLiteral("Version"));
   auto* layout = new QVBoxLayout(&dialog);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* banner = new QLabel(&dialog);
   banner->setPixmap(about_banner());
   banner->setAlignment(Qt::AlignCenter);

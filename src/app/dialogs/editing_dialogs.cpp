@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "dialogs/wave_dialog.h"
+#include "dialogs/window_caption.h"
 
 namespace zrt::app {
 
@@ -18,7 +19,7 @@ bool show_wave_dialog(QWidget* parent, AppState& state) {
 std::optional<MathHost::ResizeTexts> show_resize_dialog(QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("DLG_RESIZE"));
-  dialog.setWindowTitle(QStringLiteral("Resize Data"));
+  set_dialog_caption(&dialog, QStringLiteral("Resize Data"));
   dialog.setFixedSize(240, 120);
   auto add_field = [&dialog](const char* label, const char* name, int y) {
     auto* text = new QLabel(QString::fromUtf8(label), &dialog);
@@ -44,6 +45,7 @@ std::optional<MathHost::ResizeTexts> show_resize_dialog(QWidget* parent) {
 
 void show_set_start_point(QWidget* parent) {
   QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral(" Set Start Point. "), QMessageBox::Ok, parent);
+  set_dialog_caption(&box, QString());
   box.exec();
 }
 

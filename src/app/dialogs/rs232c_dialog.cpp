@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/window_caption.h"
 #include "serial_port.h"
 #include "transfer/settings.h"
 
@@ -15,7 +16,7 @@ namespace zrt::app {
 bool show_rs232c_dialog(QWidget* parent, AppState& state) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("DLG_RS232C"));
-  dialog.setWindowTitle(QStringLiteral("RS-232C"));
+  set_dialog_caption(&dialog, QStringLiteral("RS-232C"));
   dialog.setFixedSize(267, 277);  // 157 x 173 dialog units
   const Rs232cDialogOpening opening = open_rs232c_dialog(state);
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/window_caption.h"
 #include "document/scale_dialog.h"
 
 namespace zrt::app {
@@ -15,7 +16,7 @@ namespace zrt::app {
 bool show_scale_dialog(QWidget* parent, AppState& state) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("DLG_INIT"));
-  dialog.setWindowTitle(QStringLiteral("SELECT SCALE"));
+  set_dialog_caption(&dialog, QStringLiteral("SELECT SCALE"));
   const auto opening = scale_dialog_opening_texts(state);
 
   auto* sampling = new QLineEdit(QString::fromStdString(opening.sampling), &dialog);
@@ -41,6 +42,7 @@ bool show_scale_dialog(QWidget* parent, AppState& state) {
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(&dialog);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addLayout(grid);
   layout->addLayout(buttons);
 

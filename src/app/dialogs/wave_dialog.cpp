@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include "dialogs/window_caption.h"
 #include "resources/images.h"
 #include "synthesis/generators.h"
 
@@ -86,7 +87,7 @@ QFont label_font(const QFont& dialog_font, int label_width) {
 }  // namespace
 
 WaveDialog::WaveDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
-  setWindowTitle(QStringLiteral("STANDARD WAVEFORM"));
+  set_dialog_caption(this, QStringLiteral("STANDARD WAVEFORM"));
   setModal(true);
   setFixedSize(dialog_rect(0, 0, 254, 167).size());
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dialogs/rs232c_dialog.h"
+#include "dialogs/window_caption.h"
 #include "serial_port.h"
 #include "transfer/exchange.h"
 
@@ -22,7 +23,8 @@ class QtExchangeUi : public ExchangeUi {
   explicit QtExchangeUi(QWidget* frame) : frame_(frame) {}
 
   void create_progress_window() override {
-    window_ = std::make_unique<QDialog>(frame_, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window_ = std::make_unique<QDialog>(frame_);
+    set_dialog_caption(window_.get(), QString(), CloseBox::None);
     window_->setObjectName(QStringLiteral("DLG_COM"));
     window_->setModal(false);
     window_->setFixedSize(335, 100);  // 197 x 62 dialog units
@@ -67,13 +69,15 @@ class QtExchangeUi : public ExchangeUi {
 
 }  // namespace
 
+std::unique_ptr<ExchangeUi> make_exchange_ui(QWidget* frame) { return std::make_unique<QtExchangeUi>(frame); }
+
 void run_transmit(QWidget* frame, AppState& state) {
   if (!state.document_open) return;
   if (!show_rs232c_dialog(frame, state)) return;
   TermiosSerialLink link;
   RealClock clock;
-  QtExchangeUi ui(frame);
-  run_exchange(state, link, clock, ui);
+  const std::unique_ptr<ExchangeUi> ui = make_exchange_ui(frame);
+  run_exchange(state, link, clock, *ui);
 }
 
 }  // namespace zrt::app
