@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "document/command_ids.h"
+#include "resources/icon_drawing.h"
 
 namespace zrt::app {
 
@@ -136,19 +137,29 @@ QPixmap select_image() {
   return p;
 }
 
-QIcon application_icon() {
-  QPixmap p = blank(32, 32, QColor(0, 0, 0));
-  QPainter g(&p);
+QImage application_icon_image(int size) {
+  namespace ic = icon;
+  auto colour = [](ic::Rgb c) { return QColor(c.r, c.g, c.b); };
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(colour(ic::kBackground));
+  QPainter g(&image);
   g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(QPen(QColor(0, 128, 255), 1));
-  g.drawLine(0, 16, 32, 16);
-  g.setPen(QPen(Qt::green, 2));
+  g.scale(size / ic::kGrid, size / ic::kGrid);
+  g.setPen(QPen(colour(ic::kAxisStroke.colour), ic::kAxisStroke.width));
+  g.drawLine(QPointF(ic::kAxisFrom.x, ic::kAxisFrom.y), QPointF(ic::kAxisTo.x, ic::kAxisTo.y));
+  g.setPen(QPen(colour(ic::kWaveStroke.colour), ic::kWaveStroke.width));
   QPainterPath wave;
-  wave.moveTo(2, 16);
-  wave.cubicTo(8, -2, 10, -2, 16, 16);
-  wave.cubicTo(22, 34, 24, 34, 30, 16);
+  wave.moveTo(ic::kWaveStart.x, ic::kWaveStart.y);
+  for (const auto& s : ic::kWaveSegments)
+    wave.cubicTo(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
   g.drawPath(wave);
-  return QIcon(p);
+  return image;
+}
+
+QIcon application_icon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(application_icon_image(size)));
+  return icon;
 }
 
 QPixmap about_banner() {
