@@ -6,6 +6,7 @@
 
 #include "document/app_state.h"
 #include "shell/frame_window.h"
+#include "shell/start_folder.h"
 #include "transfer/settings.h"
 
 namespace {
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
+  zrt::app::enter_start_folder();
   QApplication app(argc, argv);
+  // Lets a Wayland compositor find the desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(zrt::app::kDesktopId.data(), zrt::app::kDesktopId.size()));
   auto state = std::make_unique<zrt::AppState>();
   const std::string settings_path(zrt::kSettingsFileName);
   zrt::read_settings_file(settings_path, state->transfer);
