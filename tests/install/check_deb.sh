@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Reads the Debian package back with dpkg-deb: its control fields, the
+# dependencies dpkg-shlibdeps computed, its contents, and that no file in it
+# holds a path of the machine that built it.
+# Usage: check_deb.sh DEB VERSION SOURCE_DIR
+set -uo pipefail
+deb=$1 version=$2 source=$3
+id=org.zrt770.WaveformEditor
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = zrt770 ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Section)" = electronics ] || fail "Section: $(field Section)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+field Description | sed -n 2p | grep -q . || fail "no long description"
+# libqt6gui6 brings the X11 and offscreen platform plugins on Debian.
+depends=$(field Depends)
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+  [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+done
+
+dpkg-deb --contents "$deb" | awk '{print $NF}' >"$tmp/contents"
+for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/share/applications/$id.desktop \
+  usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml \
+  usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
+  usr/share/man/man1/zrt770.1.gz usr/share/man/man1/zrt770-editor.1.gz \
+  usr/share/bash-completion/completions/zrt770; do
+  grep -qx "./$f" "$tmp/contents" || fail "the package lacks /$f"
+done
+grep -v '^\./usr/' "$tmp/contents" | grep -q . && fail "files outside /usr: $(grep -v '^\./usr/' "$tmp/contents")"
+
+dpkg-deb --extract "$deb" "$tmp/root"
+for f in "$tmp"/root/usr/share/man/man1/*.gz; do gunzip "$f"; done
+hits=$(grep -rlF "$source" "$tmp/root")
+[ -z "$hits" ] || fail "build paths in: $hits"
+file "$tmp/root/usr/bin/zrt770" | grep -q ', stripped' || fail "zrt770 is not stripped"
+
+[ $failures -eq 0 ] && echo "package $deb: all checks passed"
+exit $((failures > 0))

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR and checks the tree with the
+# desktop's own tools: desktop-file-validate, appstreamcli, man,
+# update-mime-database with xdg-mime, and bash-completion.
+# Usage: check_install.sh BUILD_DIR VERSION
+set -uo pipefail
+build=$1 version=$2
+id=org.zrt770.WaveformEditor
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
+  { cat "$tmp/install.log" >&2; fail "cmake --install"; exit 1; }
+usr=$tmp/root/usr
+share=$usr/share
+
+for f in bin/zrt770 bin/zrt770-editor \
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
+  share/man/man1/zrt770.1.gz share/man/man1/zrt770-editor.1.gz \
+  share/bash-completion/completions/zrt770 share/icons/hicolor/scalable/apps/$id.svg; do
+  [ -f "$usr/$f" ] || fail "missing /usr/$f"
+done
+for size in 16 32 48 64 128 256; do
+  png=$share/icons/hicolor/${size}x$size/apps/$id.png
+  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png is not a $size x $size PNG"
+done
+
+desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
+grep -qx 'Exec=zrt770-editor %f' "$share/applications/$id.desktop" || fail "desktop entry Exec"
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$tmp/as.log" 2>&1 ||
+  { cat "$tmp/as.log" >&2; fail "appstreamcli validate"; }
+
+[ "$("$usr/bin/zrt770" --version)" = "zrt770 $version" ] || fail "installed zrt770 --version"
+
+for page in zrt770 zrt770-editor; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >"$tmp/$page.txt")
+  [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
+  grep -q "^NAME" "$tmp/$page.txt" || fail "man -l $page gives no page"
+done
+for command in info convert generate run send ports instrument plot; do
+  grep -Eq "^ {7}$command( |$)" "$tmp/zrt770.txt" || fail "zrt770(1) does not describe $command"
+done
+
+# The native file and the text data file get their types by content; any other
+# .dat or .txt keeps the system's type.
+cp -r /usr/share/mime "$tmp/mime"
+cp "$share/mime/packages/$id.xml" "$tmp/mime/packages/"
+XDG_DATA_DIRS="$tmp" update-mime-database "$tmp/mime" || fail "update-mime-database"
+"$usr/bin/zrt770" generate sine length=100 -o "$tmp/wave.dat" || fail "generate"
+"$usr/bin/zrt770" convert "$tmp/wave.dat" "$tmp/wave.txt" || fail "convert"
+head -c 4096 /dev/urandom >"$tmp/random.dat"
+printf 'some notes\n' >"$tmp/notes.txt"
+printf 'ZRT770 ARBITRARY' >"$tmp/short.dat"
+mime_type() {
+  env -u XDG_CURRENT_DESKTOP -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID -u DESKTOP_SESSION \
+    XDG_DATA_HOME="$tmp/nohome" XDG_DATA_DIRS="$tmp" xdg-mime query filetype "$1"
+}
+for pair in wave.dat=application/x-zrt770-waveform wave.txt=text/x-zrt770-text \
+  random.dat=application/octet-stream notes.txt=text/plain short.dat=text/plain; do
+  file=${pair%%=*} want=${pair#*=}
+  got=$(mime_type "$tmp/$file")
+  [ "$got" = "$want" ] || fail "xdg-mime gives $file the type '$got', not $want"
+done
+
+# Completion: subcommands, shapes, options.
+complete_words() {
+  bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    _zrt770 zrt770 "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"; printf "%s\n" "${COMPREPLY[@]}"' \
+    _ "$share/bash-completion/completions/zrt770" "$@" 2>/dev/null | sort | tr '\n' ' '
+}
+check_completion() {
+  local want=$1; shift
+  local got; got=$(complete_words "$@")
+  [ "$got" = "$want" ] || fail "completion of '$*' gives '$got', not '$want'"
+}
+check_completion "convert " zrt770 co
+check_completion "exp-fall exp-rise " zrt770 generate exp
+check_completion "duty= " zrt770 generate square du
+check_completion "--page-width " zrt770 plot w.dat --page
+check_completion "19200 " zrt770 send w.dat --baud 1
+
+[ $failures -eq 0 ] && echo "install tree: all checks passed"
+exit $((failures > 0))
