@@ -16,10 +16,8 @@ namespace {
 constexpr std::uint32_t kHintFunctions = 1;
 constexpr std::uint32_t kHintDecorations = 2;
 constexpr std::uint32_t kFunctionMove = 4;
-constexpr std::uint32_t kFunctionClose = 32;
 constexpr std::uint32_t kDecorBorder = 2;
 constexpr std::uint32_t kDecorTitle = 8;
-constexpr std::uint32_t kDecorMenu = 16;
 
 xcb_atom_t intern(xcb_connection_t* c, const char* name) {
   const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
