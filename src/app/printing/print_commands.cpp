@@ -1,6 +1,11 @@
 #include "printing/print_commands.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 
 #include "files/atomic_file.h"
@@ -15,16 +20,36 @@ PrintCommands::PrintCommands() : printer_(std::make_unique<QPrinter>(QPrinter::H
 
 PrintCommands::~PrintCommands() = default;
 
-void PrintCommands::printer_setup(QWidget* parent) {
-  QPrintDialog dialog(printer_.get(), parent);
+QString proposed_pdf_path(const std::string& document_name) {
+  const QFileInfo document(QDir::current(), QString::fromStdString(document_name));
+  return document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void PrintCommands::prepare_dialog(QPrintDialog& dialog, const AppState& state) {
   dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+  // Until a file has been chosen, Qt's dialog would propose the job's name
+  // in the home folder; the document's own name and folder are proposed.
+  if (state.document_open && printer_->outputFileName().isEmpty()) {
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+      file->setText(proposed_pdf_path(state.document_name));
+  }
+}
+
+void PrintCommands::printer_setup(QWidget* parent, const AppState& state) {
+  QPrintDialog dialog(printer_.get(), parent);
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  prepare_dialog(dialog, state);
+  // The print dialog in set-up mode: OK keeps the choice in the printer.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
   dialog.exec();  // the result is not examined: an accepted choice stays in the printer
 }
 
 std::optional<PrintCommands::FileFailure> PrintCommands::print(QWidget* parent, const AppState& state) {
   if (!state.document_open) return std::nullopt;
   QPrintDialog dialog(printer_.get(), parent);
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+  prepare_dialog(dialog, state);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return print_page(state);
 }

@@ -8,16 +8,23 @@
 
 #include "document/app_state.h"
 
+class QPrintDialog;
 class QPrinter;
 
 namespace zrt::app {
+
+/// The PDF file that printing proposes for the document `document_name`:
+/// its folder (the working folder for a name without one) and its name
+/// with the suffix .pdf ("TEST_SIGNAL0.dat" gives "TEST_SIGNAL0.pdf").
+QString proposed_pdf_path(const std::string& document_name);
 
 class PrintCommands {
  public:
   PrintCommands();
   ~PrintCommands();
-  /// Printer Setup: the choice stays for every later Print in this run.
-  void printer_setup(QWidget* parent);
+  /// Printer Setup: a set-up dialog (printer and page, confirmed with OK)
+  /// that prints nothing; the choice stays for every later Print in this run.
+  void printer_setup(QWidget* parent, const AppState& state);
   /// A print into a file that could not be saved (the previous file stays).
   struct FileFailure {
     std::string path;
@@ -33,6 +40,7 @@ class PrintCommands {
   QPrinter& printer() { return *printer_; }
 
  private:
+  void prepare_dialog(QPrintDialog& dialog, const AppState& state);
   std::optional<FileFailure> print_to_pdf_file(const AppState& state, int physical_width);
   std::unique_ptr<QPrinter> printer_;
 };

@@ -113,7 +113,7 @@ void FrameHost::toggled(int id) {
 
 void FrameHost::run_window_command(int id) {
   switch (id) {
-    case cmd::PrinterSetup: f_.printing_->printer_setup(&f_); break;
+    case cmd::PrinterSetup: f_.printing_->printer_setup(&f_, f_.state_); break;
     case cmd::Print:
       if (const auto failed = f_.printing_->print(&f_, f_.state_)) report_write_failure(failed->path, failed->reason);
       break;
