@@ -1,6 +1,8 @@
 #pragma once
 // The SELECT SCALE dialog's rules.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "document/app_state.h"
 
@@ -36,6 +38,27 @@ struct ScaleFieldReading {
   float amplitude = 0.0f;
 };
 ScaleFieldReading read_scale_fields(const AppState& state, const ScaleFieldTexts& texts);
+
+/// What an imported file says about its scale: the values it carries, and
+/// for a file of volts the largest magnitude among them.
+struct ImpliedScale {
+  std::optional<double> sampling_frequency;  // Hz
+  std::optional<double> amplitude_range;     // V
+  std::optional<double> largest_volts;       // V
+};
+
+/// The texts SELECT SCALE opens with before such an import: the carried
+/// values, else (amplitude) the largest magnitude rounded up to three
+/// significant digits within 0.15 ... 15 V, else the opening texts.
+ScaleFieldTexts import_scale_texts(const AppState& state, const ImpliedScale& scale);
+
+/// The import's scale without a dialog: each carried value, limited as the
+/// dialog limits it, becomes the default (and the amplitude its stored pair).
+void take_carried_scale(AppState& state, const ImpliedScale& scale);
+
+/// One warning line for each carried value outside the dialog's limits,
+/// naming the value used instead (the defaults as they are now).
+std::vector<std::string> carried_scale_warnings(const AppState& state, const ImpliedScale& scale);
 
 /// After "&Select Scale..." was confirmed: the open document takes the defaults.
 void apply_scale_to_document(AppState& state);

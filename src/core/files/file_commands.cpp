@@ -13,19 +13,6 @@ namespace {
 // dialog (close anyway) from a failed write (keep the document).
 enum class SaveOutcome { Cancelled, Written, Failed };
 
-void set_name_buffer(AppState& state, const std::string& name) {
-  state.name_buffer = name.substr(0, kNameBufferLength);
-}
-
-// Creates the document under `name`: the record is reset from the defaults
-// and the host makes its window.
-void create_document(AppState& state, FileHost& host, const std::string& name) {
-  state.document_name = name;
-  reset_document(state);
-  state.document_open = true;
-  host.document_created();
-}
-
 SaveOutcome save_as(AppState& state, FileHost& host) {
   if (!state.document_open) return SaveOutcome::Cancelled;
   set_name_buffer(state, state.document_name);
@@ -37,6 +24,17 @@ SaveOutcome save_as(AppState& state, FileHost& host) {
 }
 
 }  // namespace
+
+void set_name_buffer(AppState& state, const std::string& name) {
+  state.name_buffer = name.substr(0, kNameBufferLength);
+}
+
+void create_document(AppState& state, FileHost& host, const std::string& name) {
+  state.document_name = name;
+  reset_document(state);
+  state.document_open = true;
+  host.document_created();
+}
 
 std::string new_document_name(int document_counter) {
   std::string name = "TEST_SIGNAL1.dat";
@@ -124,11 +122,11 @@ void file_save(AppState& state, FileHost& host) {
 
 void file_save_as(AppState& state, FileHost& host) { save_as(state, host); }
 
-void data_import(AppState& state, FileHost& host) {
+void data_import(AppState& state, FileHost& host, ImportCommand import) {
   if (!close_active_document(state, host)) return;
   const auto path = host.choose_import_path();
   if (!path) return;
-  import_path(state, host, *path);
+  import(state, host, *path);
 }
 
 void import_path(AppState& state, FileHost& host, const std::string& path) {
@@ -140,14 +138,14 @@ void import_path(AppState& state, FileHost& host, const std::string& path) {
   ++state.document_counter;
 }
 
-void data_export(AppState& state, FileHost& host) {
+void data_export(AppState& state, FileHost& host, ExportCommand write) {
   if (!state.document_open) return;
   const std::string& name = state.document_name;
   set_name_buffer(state, name.substr(0, name.find('.')));
   const auto path = host.choose_export_path();
   if (!path) return;
   set_name_buffer(state, *path);
-  save_text_as(state, host, *path);
+  write(state, host, *path);
 }
 
 bool save_native_as(AppState& state, FileHost& host, const std::string& path) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/app_state.h"
+#include "document/scale_dialog.h"
 
 namespace zrt {
 
@@ -33,6 +34,16 @@ struct FileHost {
   /// A file chosen for Open or Data Import could not be read at all (the
   /// document stays empty, as in the editor, which says nothing).
   virtual void report_read_failure(const std::string& /*path*/, const std::string& /*reason*/) {}
+  /// SELECT SCALE before a CSV, WAV or NumPy file becomes the document,
+  /// opened with import_scale_texts; false for CANCEL (nothing is created).
+  /// Without a dialog the carried values are taken as they are.
+  virtual bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) {
+    take_carried_scale(state, scale);
+    return true;
+  }
+  /// Something about an import the user should know: clamped or dropped
+  /// values, a carried value outside the dialog's limits.
+  virtual void report_import_warning(const std::string& /*path*/, const std::string& /*message*/) {}
   virtual ~FileHost() = default;
 };
 
@@ -48,6 +59,12 @@ std::string new_document_name(int document_counter);
 /// saved := 1) for a saved document or one of at most one sample; Cancel
 /// refuses with saved := 0; Yes runs Save As first.
 bool close_question(AppState& state, FileHost& host);
+/// Creates the document titled `name`: reset from the defaults, then
+/// host.document_created().
+void create_document(AppState& state, FileHost& host, const std::string& name);
+/// The file dialogs' name buffer := `name`, bounded as the buffer is.
+void set_name_buffer(AppState& state, const std::string& name);
+
 /// Close the active document (the whole of Close); true when none is left.
 /// A Yes whose Save As fails to write refuses the close (the document and
 /// its changes stay).
@@ -70,18 +87,21 @@ void file_save(AppState& state, FileHost& host);
 /// Save As: asks for a path, renames the document to it and writes the
 /// native format whatever the extension.
 void file_save_as(AppState& state, FileHost& host);
-/// Data Import: closes the active document, asks for a path, import_path().
-void data_import(AppState& state, FileHost& host);
-/// Data Export: proposes the name up to its first '.', asks for a path and
-/// writes the text format there; the document takes that name, its saved
-/// flag stays.
-void data_export(AppState& state, FileHost& host);
 /// Data Import of a known path (the dialog already answered).
 void import_path(AppState& state, FileHost& host, const std::string& path);
-
 /// Writers behind Save, Save As and Data Export; false on a write failure
 /// (reported through the host; the saved flag then stays as it was).
 bool save_native_as(AppState& state, FileHost& host, const std::string& path);
 bool save_text_as(AppState& state, FileHost& host, const std::string& path);
+
+using ImportCommand = void (*)(AppState&, FileHost&, const std::string&);
+using ExportCommand = bool (*)(AppState&, FileHost&, const std::string&);
+/// Data Import: closes the active document, asks for a path, then reads it
+/// with `import` (today's text import unless told otherwise).
+void data_import(AppState& state, FileHost& host, ImportCommand import = import_path);
+/// Data Export: proposes the name up to its first '.', asks for a path and
+/// writes it with `write` (the text format unless told otherwise); the
+/// document takes that name, its saved flag stays.
+void data_export(AppState& state, FileHost& host, ExportCommand write = save_text_as);
 
 }  // namespace zrt

@@ -194,7 +194,7 @@ struct ScriptHost final : CommandHost {
   std::optional<ScaleFieldTexts> scale_texts;  // the `scale` line's; else the dialog's own
   const Command* wave = nullptr;               // the line whose SHAPE and fields answer STANDARD WAVEFORM
   std::optional<std::string> failure;  // a file could not be read or written
-  std::optional<std::string> warning;
+  std::vector<std::string> warnings;
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
   bool ask_save_question(const std::string&) override { return true; }
@@ -213,7 +213,10 @@ struct ScriptHost final : CommandHost {
     failure = file_failure_text(p, FileAction::Read, reason);
   }
   void report_open_mismatch(const std::string& p) override {
-    warning = p + ": not a native waveform data file; the document is empty";
+    warnings.push_back(p + ": not a native waveform data file; the document is empty");
+  }
+  void report_import_warning(const std::string& p, const std::string& message) override {
+    warnings.push_back(p + ": " + message);
   }
   std::optional<ResizeTexts> ask_resize() override { return resize_texts; }
   bool ask_standard_waveform(AppState& state) override {
@@ -331,9 +334,9 @@ struct Runner::Impl {
   int route(const Command& c, long long line_number) {
     host.path = c.args.empty() ? std::string() : c.args[0];
     host.failure.reset();
-    host.warning.reset();
+    host.warnings.clear();
     run_command(state, c.info->id, host);
-    if (host.warning) message(line_number, *host.warning);
+    for (const std::string& warning : host.warnings) message(line_number, warning);
     if (host.failure) {
       message(line_number, *host.failure);
       return kExitFailed;

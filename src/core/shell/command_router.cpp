@@ -4,6 +4,7 @@
 #include "document/scale_dialog.h"
 #include "editor/zoom_scroll.h"
 #include "document/command_ids.h"
+#include "formats/waveform_files.h"
 
 namespace zrt {
 namespace {
@@ -19,8 +20,8 @@ void run_file_command(AppState& state, int id, FileHost& host) {
     case cmd::Save: file_save(state, host); break;
     case cmd::SaveAs: file_save_as(state, host); break;
     case cmd::Close: close_active_document(state, host); break;
-    case cmd::DataImport: data_import(state, host); break;
-    case cmd::DataExport: data_export(state, host); break;
+    case cmd::DataImport: data_import_any(state, host); break;
+    case cmd::DataExport: data_export_any(state, host); break;
     case cmd::SaveAsText: save_text_as(state, host, state.name_buffer); break;
     default: break;
   }

@@ -144,7 +144,7 @@ TEST_F(FileCommands, CancelInTheCloseQuestionKeepsTheDocument) {
   host.path = folder.file("other.dat");
   ASSERT_TRUE(write_native_file(*host.path, *test::document_with({5, 6})));
   using Command = void (*)(AppState&, FileHost&);
-  const Command commands[] = {file_new, file_open, data_import,
+  const Command commands[] = {file_new, file_open, [](AppState& s, FileHost& h) { data_import(s, h); },
                               [](AppState& s, FileHost& h) { close_active_document(s, h); }};
   for (Command command : commands) {
     new_document_with({1, 2, 3});

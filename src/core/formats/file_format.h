@@ -1,0 +1,27 @@
+#pragma once
+// The five waveform file formats and how a file's name chooses one.
+#include <optional>
+#include <string_view>
+
+namespace zrt {
+
+enum class FileFormat { Native, Text, Csv, Wav, Npy };
+
+/// The format a path names by its ending, in any mix of case: ".txt" text,
+/// ".csv" and ".tsv" CSV, ".wav" WAV, ".npy" NumPy, everything else native.
+FileFormat format_from_name(std::string_view path);
+
+/// The format of a word as the tool writes it ("native", "text", "csv",
+/// "wav", "npy"); nullopt for any other word.
+std::optional<FileFormat> format_from_word(std::string_view word);
+
+/// "native", "text", "csv", "wav" or "npy".
+std::string_view format_word(FileFormat format);
+
+/// True for the formats that carry no amplitude range of their own and are
+/// read as values (CSV, WAV, NumPy), false for native and text.
+constexpr bool is_value_format(FileFormat format) {
+  return format == FileFormat::Csv || format == FileFormat::Wav || format == FileFormat::Npy;
+}
+
+}  // namespace zrt

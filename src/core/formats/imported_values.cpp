@@ -1,0 +1,43 @@
+#include "formats/imported_values.h"
+
+#include <cmath>
+
+namespace zrt {
+
+SampleCode value_to_code(double value, bool fractions, float amplitude_range, bool& clamped) {
+  clamped = false;
+  // A zero range has no codes to give (as the text format's rule).
+  if (!fractions && !(amplitude_range > 0)) return 0;
+  const double scaled = fractions ? value * 2048.0 : value / static_cast<double>(amplitude_range) * kMaxCode;
+  // Compare before rounding so that infinities and huge values never reach
+  // an integer conversion.
+  if (!(scaled < kMaxCode + 0.5)) {
+    clamped = true;
+    return kMaxCode;
+  }
+  if (!(scaled > kMinCode - 0.5)) {
+    clamped = true;
+    return kMinCode;
+  }
+  return static_cast<SampleCode>(std::round(scaled));
+}
+
+int store_values(const ImportedValues& wave, Document& doc) {
+  int clamped_count = 0;
+  const std::size_t count = wave.values.size() < kBufferSize ? wave.values.size() : kBufferSize;
+  for (std::size_t i = 0; i < count; ++i) {
+    bool clamped = false;
+    doc.samples[i] = value_to_code(wave.values[i], wave.fractions, doc.amplitude_range, clamped);
+    clamped_count += clamped ? 1 : 0;
+  }
+  doc.last_index = static_cast<int>(count) - 1;
+  return clamped_count;
+}
+
+double largest_magnitude(const ImportedValues& wave) {
+  double largest = 0;
+  for (const double v : wave.values) largest = std::fmax(largest, std::fabs(v));
+  return largest;
+}
+
+}  // namespace zrt

@@ -1,0 +1,60 @@
+#pragma once
+// The values of a CSV, WAV or NumPy file on their way to sample codes.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/app_state.h"
+
+namespace zrt {
+
+/// What a CSV, WAV or NumPy file holds, before it becomes sample codes.
+struct ImportedValues {
+  std::vector<double> values;  // the first 131072 values
+  std::size_t dropped = 0;     // values past the 131072nd, not kept
+  bool fractions = false;      // WAV: fractions of full scale; else volts
+  std::optional<double> sampling_frequency;  // Hz, when the file carries it
+  std::optional<double> amplitude_range;     // V, from the comment this program writes
+};
+
+/// A reader's answer: the values, or the reason the file was refused.
+struct DecodedFile {
+  std::optional<ImportedValues> wave;
+  std::string error;
+};
+
+/// A refusal with `reason`.
+inline DecodedFile refuse(std::string reason) { return {std::nullopt, std::move(reason)}; }
+
+/// Keeps the first 131072 of `count` values (appended by `value_at(i)`) and
+/// counts the rest as dropped. Refuses an empty set ("no numbers") and a
+/// value that is not a number.
+template <typename ValueAt>
+DecodedFile collect_values(std::size_t count, ValueAt value_at, ImportedValues wave = {}) {
+  if (count == 0) return refuse("no numbers");
+  const std::size_t kept = count < static_cast<std::size_t>(kBufferSize) ? count : kBufferSize;
+  wave.values.resize(kept);
+  for (std::size_t i = 0; i < kept; ++i) {
+    const double v = value_at(i);
+    if (v != v) return refuse("value " + std::to_string(i + 1) + " is not a number");
+    wave.values[i] = v;
+  }
+  wave.dropped = count - kept;
+  return {std::move(wave), {}};
+}
+
+/// The nearest code of one value: volts over `amplitude_range` (fractions
+/// times 2048 for WAV), rounded half away from zero. `clamped` is set when
+/// the code lay beyond +/-2047 and was limited to it.
+SampleCode value_to_code(double value, bool fractions, float amplitude_range, bool& clamped);
+
+/// Puts the values into doc.samples from index 0 (last index := count - 1)
+/// as value_to_code gives them with the document's amplitude range. Returns
+/// how many were clamped.
+int store_values(const ImportedValues& wave, Document& doc);
+
+/// The largest magnitude among the values (0 for none).
+double largest_magnitude(const ImportedValues& wave);
+
+}  // namespace zrt

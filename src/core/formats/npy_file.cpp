@@ -1,0 +1,274 @@
+#include "formats/npy_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace zrt {
+namespace {
+
+constexpr std::string_view kMagic = "\x93NUMPY";
+// A header's dictionary is a few dozen bytes; numpy pads it to 64-byte
+// alignment. Far more is no file this reader takes.
+constexpr std::size_t kHeaderLimit = 1 << 16;
+
+enum class Kind { Float, Signed, Unsigned };
+
+struct Descr {
+  Kind kind = Kind::Float;
+  std::size_t size = 8;
+  bool big_endian = false;
+};
+
+struct Header {
+  Descr descr;
+  bool fortran_order = false;
+  std::vector<std::uint64_t> shape;
+};
+
+// A cursor over the header's Python literal: {'descr': '<f8', 'fortran_order': False, 'shape': (3,), }
+class HeaderReader {
+ public:
+  explicit HeaderReader(std::string_view text) : text_(text) {}
+
+  void skip_blanks() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) ++pos_;
+  }
+  bool take(char c) {
+    skip_blanks();
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+  bool peek(char c) {
+    skip_blanks();
+    return pos_ < text_.size() && text_[pos_] == c;
+  }
+  std::optional<std::string_view> string_literal() {
+    skip_blanks();
+    if (pos_ >= text_.size() || (text_[pos_] != '\'' && text_[pos_] != '"')) return std::nullopt;
+    const char quote = text_[pos_++];
+    const std::size_t end = text_.find(quote, pos_);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view s = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    return s;
+  }
+  std::optional<bool> boolean() {
+    skip_blanks();
+    for (const auto& [word, value] : {std::pair<std::string_view, bool>{"True", true}, {"False", false}}) {
+      if (text_.substr(pos_, word.size()) == word) {
+        pos_ += word.size();
+        return value;
+      }
+    }
+    return std::nullopt;
+  }
+  std::optional<std::uint64_t> integer() {
+    skip_blanks();
+    std::uint64_t value = 0;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      const auto digit = static_cast<std::uint64_t>(text_[pos_] - '0');
+      if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+      value = value * 10 + digit;
+      ++pos_;
+    }
+    if (pos_ < text_.size() && text_[pos_] == 'L') ++pos_;  // Python 2 long
+    if (pos_ == start) return std::nullopt;
+    return value;
+  }
+  // "(3,)", "(1, 5)", "()".
+  std::optional<std::vector<std::uint64_t>> tuple() {
+    if (!take('(')) return std::nullopt;
+    std::vector<std::uint64_t> items;
+    while (!take(')')) {
+      const auto n = integer();
+      if (!n || items.size() == 32) return std::nullopt;
+      items.push_back(*n);
+      if (!take(',') && !peek(')')) return std::nullopt;
+    }
+    return items;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<Descr> parse_descr(std::string_view text) {
+  if (text.size() < 3) return std::nullopt;
+  Descr d;
+  switch (text[0]) {
+    case '<': case '|': case '=': d.big_endian = false; break;  // '=' is written only on little-endian machines' files here
+    case '>': d.big_endian = true; break;
+    default: return std::nullopt;
+  }
+  switch (text[1]) {
+    case 'f': d.kind = Kind::Float; break;
+    case 'i': d.kind = Kind::Signed; break;
+    case 'u': d.kind = Kind::Unsigned; break;
+    default: return std::nullopt;
+  }
+  const std::string_view size = text.substr(2);
+  if (size == "1") d.size = 1;
+  else if (size == "2") d.size = 2;
+  else if (size == "4") d.size = 4;
+  else if (size == "8") d.size = 8;
+  else return std::nullopt;
+  if (d.kind == Kind::Float && d.size == 1) return std::nullopt;
+  return d;
+}
+
+// Why the header is refused, or nothing.
+std::optional<std::string> parse_header(std::string_view text, Header& header) {
+  HeaderReader r(text);
+  if (!r.take('{')) return "a malformed NumPy header (no dictionary)";
+  bool seen_descr = false, seen_order = false, seen_shape = false;
+  while (!r.take('}')) {
+    const auto key = r.string_literal();
+    if (!key || !r.take(':')) return "a malformed NumPy header (a key)";
+    if (*key == "descr") {
+      const auto value = r.string_literal();
+      if (!value) return "a NumPy array of a structured or unknown type";
+      const auto descr = parse_descr(*value);
+      if (!descr) return "a NumPy array of type '" + std::string(*value) + "', which holds no plain numbers";
+      header.descr = *descr;
+      seen_descr = true;
+    } else if (*key == "fortran_order") {
+      const auto value = r.boolean();
+      if (!value) return "a malformed NumPy header (fortran_order)";
+      header.fortran_order = *value;
+      seen_order = true;
+    } else if (*key == "shape") {
+      auto value = r.tuple();
+      if (!value) return "a malformed NumPy header (shape)";
+      header.shape = std::move(*value);
+      seen_shape = true;
+    } else {
+      return "a malformed NumPy header (unknown key '" + std::string(*key) + "')";
+    }
+    if (!r.take(',') && !r.peek('}')) return "a malformed NumPy header";
+  }
+  if (!seen_descr || !seen_order || !seen_shape) return "a malformed NumPy header (a key is missing)";
+  return std::nullopt;
+}
+
+std::uint64_t load_unsigned(const unsigned char* p, std::size_t size, bool big_endian) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::size_t byte = big_endian ? i : size - 1 - i;
+    v = (v << 8) | p[byte];
+  }
+  return v;
+}
+
+double half_to_double(std::uint16_t h) {
+  const int exponent = (h >> 10) & 0x1f;
+  const int mantissa = h & 0x3ff;
+  double magnitude = 0;
+  if (exponent == 0) {
+    magnitude = std::ldexp(mantissa, -24);
+  } else if (exponent == 31) {
+    magnitude = mantissa == 0 ? HUGE_VAL : NAN;
+  } else {
+    magnitude = std::ldexp(mantissa + 1024, exponent - 25);
+  }
+  return (h & 0x8000) ? -magnitude : magnitude;
+}
+
+double element_value(const unsigned char* p, const Descr& d) {
+  const std::uint64_t bits = load_unsigned(p, d.size, d.big_endian);
+  switch (d.kind) {
+    case Kind::Unsigned: return static_cast<double>(bits);
+    case Kind::Signed: {
+      const unsigned shift = static_cast<unsigned>(64 - 8 * d.size);
+      return static_cast<double>(static_cast<std::int64_t>(bits << shift) >> shift);
+    }
+    case Kind::Float:
+      if (d.size == 2) return half_to_double(static_cast<std::uint16_t>(bits));
+      if (d.size == 4) return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+      return std::bit_cast<double>(bits);
+  }
+  return 0;
+}
+
+}  // namespace
+
+DecodedFile parse_npy_file(std::string_view bytes) {
+  if (bytes.empty()) return refuse("an empty file");
+  if (bytes.size() < 10 || bytes.substr(0, kMagic.size()) != kMagic) return refuse("not a NumPy array file");
+  const int major = static_cast<unsigned char>(bytes[6]);
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t header_length = 0;
+  std::size_t header_start = 0;
+  if (major == 1) {
+    header_length = load_unsigned(u + 8, 2, false);
+    header_start = 10;
+  } else if (major == 2 || major == 3) {
+    if (bytes.size() < 12) return refuse("a malformed NumPy header (cut short)");
+    header_length = load_unsigned(u + 8, 4, false);
+    header_start = 12;
+  } else {
+    return refuse("a NumPy file of unknown format version " + std::to_string(major));
+  }
+  if (header_length > kHeaderLimit || header_start + header_length > bytes.size()) {
+    return refuse("a malformed NumPy header (cut short)");
+  }
+  Header header;
+  if (auto error = parse_header(bytes.substr(header_start, header_length), header)) return refuse(std::move(*error));
+
+  std::uint64_t count = 1;
+  std::size_t long_axes = 0;
+  for (const std::uint64_t n : header.shape) {
+    if (n != 1) ++long_axes;
+    if (n != 0 && count > UINT64_MAX / n) return refuse("a malformed NumPy header (shape too large)");
+    count *= n;
+  }
+  if (header.shape.empty() || header.shape.size() > 2 || (header.shape.size() == 2 && long_axes > 1)) {
+    std::string shape;
+    for (const std::uint64_t n : header.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(n);
+    return refuse("a NumPy array of shape (" + shape + "), not one row or column of values");
+  }
+  // One row or one column lies in memory the same in either order.
+  const std::size_t data_start = header_start + header_length;
+  const std::uint64_t available = (bytes.size() - data_start) / header.descr.size;
+  if (count > available) return refuse("a NumPy file whose data ends early");
+  const unsigned char* data = u + data_start;
+  const std::size_t size = header.descr.size;
+  return collect_values(static_cast<std::size_t>(count),
+                        [&](std::size_t i) { return element_value(data + i * size, header.descr); });
+}
+
+std::string npy_file_bytes(const Document& doc) {
+  const int count = std::clamp(doc.last_index + 1, 0, kBufferSize);
+  std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(count) + ",), }";
+  // numpy aligns the data to 64 bytes: blanks, then a line feed.
+  const std::size_t total = (10 + header.size() + 1 + 63) / 64 * 64;
+  header.append(total - 10 - header.size() - 1, ' ');
+  header += '\n';
+  std::string out;
+  out.reserve(total + static_cast<std::size_t>(count) * 8);
+  out.append(kMagic);
+  out += '\x01';
+  out += '\x00';
+  out += static_cast<char>(header.size() & 0xff);
+  out += static_cast<char>(header.size() >> 8);
+  out += header;
+  for (int i = 0; i < count; ++i) {
+    const double volts = code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range);
+    auto bits = std::bit_cast<std::uint64_t>(volts);
+    for (int b = 0; b < 8; ++b) {
+      out += static_cast<char>(bits & 0xff);
+      bits >>= 8;
+    }
+  }
+  return out;
+}
+
+}  // namespace zrt

@@ -1,0 +1,159 @@
+#include "formats/wav_file.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "formats/number_io.h"
+
+namespace zrt {
+namespace {
+
+constexpr std::string_view kAmplitudeComment = "zrt770 amplitude=";
+
+// A file image for libsndfile's virtual I/O: reads from `bytes`, or writes
+// into `written` when reading nothing.
+struct MemoryFile {
+  std::string_view bytes;
+  std::string written;
+  sf_count_t pos = 0;
+  bool writing = false;
+
+  sf_count_t size() const { return static_cast<sf_count_t>(writing ? written.size() : bytes.size()); }
+};
+
+MemoryFile& file_of(void* user) { return *static_cast<MemoryFile*>(user); }
+
+sf_count_t vio_length(void* user) { return file_of(user).size(); }
+
+sf_count_t vio_seek(sf_count_t offset, int whence, void* user) {
+  MemoryFile& f = file_of(user);
+  sf_count_t base = 0;
+  if (whence == SEEK_CUR) base = f.pos;
+  if (whence == SEEK_END) base = f.size();
+  const sf_count_t target = base + offset;
+  if (target < 0) return -1;
+  f.pos = target;
+  return f.pos;
+}
+
+sf_count_t vio_read(void* ptr, sf_count_t count, void* user) {
+  MemoryFile& f = file_of(user);
+  const sf_count_t size = f.size();
+  if (f.pos >= size || count <= 0) return 0;
+  const sf_count_t n = std::min(count, size - f.pos);
+  const char* source = f.writing ? f.written.data() : f.bytes.data();
+  std::memcpy(ptr, source + f.pos, static_cast<std::size_t>(n));
+  f.pos += n;
+  return n;
+}
+
+sf_count_t vio_write(const void* ptr, sf_count_t count, void* user) {
+  MemoryFile& f = file_of(user);
+  if (!f.writing || count <= 0) return 0;
+  const auto end = static_cast<std::size_t>(f.pos + count);
+  if (end > f.written.size()) f.written.resize(end);
+  std::memcpy(f.written.data() + f.pos, ptr, static_cast<std::size_t>(count));
+  f.pos += count;
+  return count;
+}
+
+sf_count_t vio_tell(void* user) { return file_of(user).pos; }
+
+SF_VIRTUAL_IO memory_io() { return {vio_length, vio_seek, vio_read, vio_write, vio_tell}; }
+
+struct SndfileCloser {
+  void operator()(SNDFILE* f) const { sf_close(f); }
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+std::string libsndfile_reason() {
+  std::string reason = sf_strerror(nullptr);
+  return reason.empty() ? "libsndfile cannot read it" : reason;
+}
+
+void read_amplitude_comment(SNDFILE* file, ImportedValues& wave) {
+  const char* comment = sf_get_string(file, SF_STR_COMMENT);
+  if (!comment) return;
+  const std::string_view text(comment);
+  const std::size_t at = text.find(kAmplitudeComment);
+  if (at == std::string_view::npos) return;
+  std::string_view value = text.substr(at + kAmplitudeComment.size());
+  value = value.substr(0, value.find_first_of(" \t\r\n"));
+  if (const auto v = parse_number_field(value)) wave.amplitude_range = *v;
+}
+
+}  // namespace
+
+DecodedFile parse_wav_file(std::string_view bytes, int channel) {
+  if (bytes.empty()) return refuse("an empty file");
+  MemoryFile memory{bytes, {}, 0, false};
+  SF_VIRTUAL_IO io = memory_io();
+  SF_INFO info{};
+  SndfileHandle file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+  if (!file) return refuse(libsndfile_reason());
+  if (channel < 1 || channel > info.channels) {
+    return refuse("a WAV file of " + std::to_string(info.channels) + " channel(s) has no channel " +
+                  std::to_string(channel));
+  }
+  ImportedValues wave;
+  wave.fractions = true;
+  wave.sampling_frequency = info.samplerate;
+  read_amplitude_comment(file.get(), wave);
+
+  // Read frame blocks, keeping one channel, up to one past the buffer so
+  // that a longer file is known to drop samples even when its frame count
+  // is unknown.
+  const auto channels = static_cast<std::size_t>(info.channels);
+  constexpr sf_count_t kBlock = 4096;
+  std::vector<double> block(static_cast<std::size_t>(kBlock) * channels);
+  std::vector<double> values;
+  std::size_t total = 0;
+  while (true) {
+    const sf_count_t got = sf_readf_double(file.get(), block.data(), kBlock);
+    if (got <= 0) break;
+    for (sf_count_t i = 0; i < got; ++i) {
+      if (values.size() < static_cast<std::size_t>(kBufferSize)) {
+        values.push_back(block[static_cast<std::size_t>(i) * channels + static_cast<std::size_t>(channel - 1)]);
+      }
+    }
+    total += static_cast<std::size_t>(got);
+  }
+  DecodedFile result = collect_values(values.size(), [&](std::size_t i) { return values[i]; }, std::move(wave));
+  if (result.wave) result.wave->dropped = total - values.size();
+  return result;
+}
+
+std::optional<std::string> wav_file_bytes(const Document& doc, std::string* error) {
+  auto fail = [error](std::string reason) -> std::optional<std::string> {
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+  };
+  if (doc.sampling_frequency < 1) {
+    return fail("a WAV file cannot have a sampling frequency of " + std::to_string(doc.sampling_frequency) + " Hz");
+  }
+  MemoryFile memory{{}, {}, 0, true};
+  SF_VIRTUAL_IO io = memory_io();
+  SF_INFO info{};
+  info.samplerate = doc.sampling_frequency;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SndfileHandle file(sf_open_virtual(&io, SFM_WRITE, &info, &memory));
+  if (!file) return fail(libsndfile_reason());
+  std::string comment(kAmplitudeComment);
+  append_shortest(comment, doc.amplitude_range);
+  if (sf_set_string(file.get(), SF_STR_COMMENT, comment.c_str()) != 0) return fail(sf_strerror(file.get()));
+  const int count = std::clamp(doc.last_index + 1, 0, kBufferSize);
+  std::vector<short> frames(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    frames[i] = static_cast<short>(clamp_code(doc.samples[i]) * 16);
+  }
+  if (sf_writef_short(file.get(), frames.data(), count) != count) return fail(sf_strerror(file.get()));
+  file.reset();  // closing writes the final header sizes
+  return std::move(memory.written);
+}
+
+}  // namespace zrt

@@ -1,0 +1,150 @@
+#include "formats/waveform_files.h"
+
+#include "document/document.h"
+#include "document/scale_dialog.h"
+#include "files/atomic_file.h"
+#include "files/native_file.h"
+#include "files/text_file.h"
+#include "numtext/dialog_number.h"
+#include "formats/csv_file.h"
+#include "formats/npy_file.h"
+#include "formats/wav_file.h"
+
+namespace zrt {
+namespace {
+
+// The option texts replace the carried values field by field, each read as
+// the dialog's OK reads it.
+void take_option_texts(AppState& state, const ReadOptions& options) {
+  const ScaleFieldReading read =
+      read_scale_fields(state, {options.sampling.value_or(""), options.amplitude.value_or("")});
+  if (options.sampling) state.default_sampling_frequency = read.sampling;
+  if (options.amplitude && read.amplitude_accepted) {
+    state.default_amplitude_range = read.amplitude;
+    state.amplitude_text = dialog_number_from_value(read.amplitude_read);
+  }
+}
+
+// The warnings for what the conversion to codes changed.
+void add_value_warnings(ReadReport& report, int clamped, std::size_t dropped) {
+  report.clamped = clamped;
+  report.dropped = dropped;
+  if (clamped > 0) {
+    report.warnings.push_back(std::to_string(clamped) + " sample(s) outside the amplitude range were clamped");
+  }
+  if (dropped > 0) {
+    report.warnings.push_back("only the first 131072 values were kept; " + std::to_string(dropped) +
+                              " value(s) were dropped");
+  }
+}
+
+// Fills the freshly created document from the decoded values.
+void fill_document(AppState& state, const ImportedValues& wave, ReadReport& report) {
+  const int clamped = store_values(wave, state.doc);
+  add_value_warnings(report, clamped, wave.dropped);
+}
+
+}  // namespace
+
+DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const ReadOptions& options) {
+  switch (format) {
+    case FileFormat::Csv: return parse_csv_file(bytes, options.column);
+    case FileFormat::Wav: return parse_wav_file(bytes, options.channel);
+    case FileFormat::Npy: return parse_npy_file(bytes);
+    default: return refuse("not a CSV, WAV or NumPy file");
+  }
+}
+
+ImpliedScale implied_scale(const ImportedValues& wave) {
+  ImpliedScale scale;
+  scale.sampling_frequency = wave.sampling_frequency;
+  scale.amplitude_range = wave.amplitude_range;
+  if (!wave.fractions) scale.largest_volts = largest_magnitude(wave);
+  return scale;
+}
+
+ReadReport read_document(AppState& state, FileFormat format, std::string_view bytes, const ReadOptions& options) {
+  ReadReport report;
+  reset_document(state);
+  if (format == FileFormat::Native) {
+    if (!parse_native_file(bytes, state.doc)) {
+      report.error = "not a ZRT770 waveform data file (identification text does not match)";
+    }
+    return report;
+  }
+  if (format == FileFormat::Text) {
+    parse_text_file(bytes, state.doc);
+    return report;
+  }
+  const DecodedFile decoded = decode_value_file(format, bytes, options);
+  if (!decoded.wave) {
+    report.error = decoded.error;
+    return report;
+  }
+  ImpliedScale scale = implied_scale(*decoded.wave);
+  // A value the options replace is neither taken nor warned about.
+  if (options.sampling) scale.sampling_frequency.reset();
+  if (options.amplitude) scale.amplitude_range.reset();
+  take_carried_scale(state, scale);
+  take_option_texts(state, options);
+  report.warnings = carried_scale_warnings(state, scale);
+  reset_document(state);
+  fill_document(state, *decoded.wave, report);
+  return report;
+}
+
+std::optional<std::string> document_bytes(FileFormat format, const Document& doc, std::string* error) {
+  switch (format) {
+    case FileFormat::Native: return native_file_bytes(doc);
+    case FileFormat::Text: return text_file_bytes(doc);
+    case FileFormat::Csv: return csv_file_bytes(doc);
+    case FileFormat::Wav: return wav_file_bytes(doc, error);
+    case FileFormat::Npy: return npy_file_bytes(doc);
+  }
+  return std::nullopt;
+}
+
+void data_import_any(AppState& state, FileHost& host) { data_import(state, host, import_any_path); }
+
+void import_any_path(AppState& state, FileHost& host, const std::string& path) {
+  const FileFormat format = format_from_name(path);
+  if (!is_value_format(format)) {
+    import_path(state, host, path);
+    return;
+  }
+  set_name_buffer(state, path);
+  const auto bytes = read_whole_file(path);
+  if (!bytes) {
+    host.report_read_failure(path, "cannot read the file");
+    return;
+  }
+  const DecodedFile decoded = decode_value_file(format, *bytes);
+  if (!decoded.wave) {
+    host.report_read_failure(path, decoded.error);
+    return;
+  }
+  const ImpliedScale scale = implied_scale(*decoded.wave);
+  if (!host.run_import_scale_dialog(state, scale)) return;
+  ReadReport report;
+  report.warnings = carried_scale_warnings(state, scale);
+  create_document(state, host, path);
+  fill_document(state, *decoded.wave, report);
+  ++state.document_counter;
+  for (const std::string& warning : report.warnings) host.report_import_warning(path, warning);
+}
+
+void data_export_any(AppState& state, FileHost& host) { data_export(state, host, export_any_path); }
+
+bool export_any_path(AppState& state, FileHost& host, const std::string& path) {
+  const FileFormat format = format_from_name(path);
+  if (!is_value_format(format)) return save_text_as(state, host, path);
+  // As after a text export, the document carries the file's name.
+  state.document_name = path;
+  std::string error;
+  const auto bytes = document_bytes(format, state.doc, &error);
+  if (bytes && write_file_atomically(path, *bytes, &error)) return true;
+  host.report_write_failure(path, error);
+  return false;
+}
+
+}  // namespace zrt

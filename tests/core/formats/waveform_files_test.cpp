@@ -1,0 +1,154 @@
+#include "formats/waveform_files.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formats/wav_file.h"
+#include "formats_test_support.h"
+
+namespace zrt {
+namespace {
+
+TEST(FileFormatNames, ChooseTheFormatByTheEndingInAnyCase) {
+  const struct {
+    const char* path;
+    FileFormat format;
+  } cases[] = {
+      {"a.txt", FileFormat::Text}, {"A.TxT", FileFormat::Text}, {"scope.csv", FileFormat::Csv},
+      {"scope.TSV", FileFormat::Csv}, {"x.Wav", FileFormat::Wav}, {"dir.npy/x.NPY", FileFormat::Npy},
+      {"wave.dat", FileFormat::Native}, {"csv", FileFormat::Native}, {"a.csv.bak", FileFormat::Native},
+      {"", FileFormat::Native},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_from_name(c.path), c.format) << c.path;
+  for (FileFormat f : {FileFormat::Native, FileFormat::Text, FileFormat::Csv, FileFormat::Wav, FileFormat::Npy}) {
+    EXPECT_EQ(format_from_word(format_word(f)), f);
+  }
+  EXPECT_EQ(format_from_word("CSV"), std::nullopt);
+}
+
+// A state whose document holds `codes` at the given scale.
+std::unique_ptr<AppState> state_holding(const std::vector<int>& codes, int hz, float volts) {
+  auto state = std::make_unique<AppState>();
+  state->doc.sampling_frequency = hz;
+  state->doc.amplitude_range = volts;
+  for (std::size_t i = 0; i < codes.size(); ++i) state->doc.samples[i] = static_cast<SampleCode>(codes[i]);
+  state->doc.last_index = static_cast<int>(codes.size()) - 1;
+  return state;
+}
+
+std::vector<int> codes_of(const Document& doc) {
+  return {doc.samples.begin(), doc.samples.begin() + doc.length()};
+}
+
+// Every waveform written as CSV, WAV or NumPy reads back with the same codes,
+// length and (CSV, WAV) sampling frequency: random waveforms at random
+// scales within the dialog's limits, and the extreme codes.
+TEST(ValueFormats, RoundTripsAreLossless) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> code(kMinCode, kMaxCode);
+  std::uniform_int_distribution<int> length(1, 3000);
+  std::uniform_int_distribution<int> hz(100, 9999000);
+  std::uniform_int_distribution<int> centivolts(15, 1500);
+  auto reader = std::make_unique<AppState>();
+  for (int round = 0; round < 60; ++round) {
+    std::vector<int> codes(static_cast<std::size_t>(length(random)));
+    for (int& c : codes) c = code(random);
+    if (round == 0) codes = {kMaxCode, kMinCode, 0, 1, -1, kMaxCode};
+    if (round == 1) codes.assign(kBufferSize, kMinCode);
+    const int sampling = round == 2 ? 9999000 : (round == 3 ? 100 : hz(random));
+    const float volts = round == 2 ? 15.0f : (round == 3 ? 0.15f : static_cast<float>(centivolts(random)) / 100.0f);
+    const auto state = state_holding(codes, sampling, volts);
+    for (FileFormat format : {FileFormat::Csv, FileFormat::Wav, FileFormat::Npy}) {
+      SCOPED_TRACE(std::string(format_word(format)) + " round " + std::to_string(round));
+      std::string error;
+      const auto bytes = document_bytes(format, state->doc, &error);
+      ASSERT_TRUE(bytes) << error;
+      ReadOptions options;
+      // NumPy carries volts alone: the amplitude comes back as an option.
+      if (format == FileFormat::Npy) options.amplitude = std::to_string(volts).substr(0, 5);
+      *reader = AppState{};
+      const ReadReport report = read_document(*reader, format, *bytes, options);
+      ASSERT_TRUE(report.ok()) << report.error;
+      EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+      EXPECT_EQ(codes_of(reader->doc), codes);
+      if (format != FileFormat::Npy) {
+        EXPECT_EQ(reader->doc.sampling_frequency, sampling);
+        EXPECT_EQ(reader->doc.amplitude_range, volts);
+      }
+    }
+  }
+}
+
+TEST(ValueFormats, ReadingClampsLimitsAndDropsWithWarnings) {
+  auto state = std::make_unique<AppState>();
+  std::string csv = "# zrt770 sampling=20000000 amplitude=2\n";
+  for (int i = 0; i < kBufferSize + 3; ++i) csv += i == 0 ? "2.5\n" : (i == 1 ? "-3\n" : "1\n");
+  const ReadReport report = read_document(*state, FileFormat::Csv, csv);
+  ASSERT_TRUE(report.ok()) << report.error;
+  EXPECT_EQ(report.clamped, 2);
+  EXPECT_EQ(report.dropped, 3u);
+  ASSERT_EQ(report.warnings.size(), 3u);
+  EXPECT_NE(report.warnings[0].find("20000000 Hz is outside 100 ... 9999000 Hz; 9999000 Hz is used"), std::string::npos);
+  EXPECT_NE(report.warnings[1].find("2 sample(s)"), std::string::npos);
+  EXPECT_NE(report.warnings[2].find("3 value(s) were dropped"), std::string::npos);
+  EXPECT_EQ(state->doc.sampling_frequency, 9999000);
+  EXPECT_EQ(state->doc.amplitude_range, 2.0f);
+  EXPECT_EQ(state->doc.samples[0], 2047);
+  EXPECT_EQ(state->doc.samples[1], -2047);
+  EXPECT_EQ(state->doc.samples[2], 1024);  // 1 / 2 x 2047 = 1023.5, rounded away from zero
+  EXPECT_EQ(state->doc.length(), kBufferSize);
+  // The defaults follow, as the dialog's OK sets them.
+  EXPECT_EQ(state->default_sampling_frequency, 9999000);
+  EXPECT_EQ(state->default_amplitude_range, 2.0f);
+}
+
+TEST(ValueFormats, OptionTextsReplaceWhatTheFileCarries) {
+  auto state = std::make_unique<AppState>();
+  ReadOptions options;
+  options.sampling = "50";    // limited to 100 as the dialog limits it
+  options.amplitude = "1.5";
+  const ReadReport report = read_document(*state, FileFormat::Csv, "# zrt770 sampling=1000 amplitude=3\n0.75\n", options);
+  ASSERT_TRUE(report.ok());
+  EXPECT_TRUE(report.warnings.empty());
+  EXPECT_EQ(state->doc.sampling_frequency, 100);
+  EXPECT_EQ(state->doc.amplitude_range, 1.5f);
+  EXPECT_EQ(state->doc.samples[0], 1024);  // 0.75 / 1.5 x 2047 = 1023.5
+  // NumPy without options: the defaults, the start-up values in a fresh state.
+  const auto five_volts = state_holding({2047}, 1000, 5.0f);
+  *state = AppState{};
+  ASSERT_TRUE(read_document(*state, FileFormat::Npy, *document_bytes(FileFormat::Npy, five_volts->doc)).ok());
+  EXPECT_EQ(state->doc.sampling_frequency, 9999000);
+  EXPECT_EQ(state->doc.amplitude_range, 15.0f);
+  EXPECT_EQ(state->doc.samples[0], 682);  // 5 / 15 x 2047 = 682.3
+}
+
+TEST(ValueFormats, WavFractionsBecomeNearestCodes) {
+  // 16-bit values p give p / 16 rounded; a full negative scale is clamped.
+  auto state = state_holding({}, 8000, 15.0f);
+  const auto bytes = document_bytes(FileFormat::Wav, state->doc);
+  ASSERT_TRUE(bytes);
+  bool clamped = false;
+  EXPECT_EQ(value_to_code(-1.0, true, 15.0f, clamped), -2047);
+  EXPECT_TRUE(clamped);
+  EXPECT_EQ(value_to_code(24.0 / 32768, true, 15.0f, clamped), 2);  // 24 / 16 = 1.5
+  EXPECT_FALSE(clamped);
+  EXPECT_EQ(value_to_code(-8.0 / 32768, true, 15.0f, clamped), -1);  // -0.5, away from zero
+  // A file with no frames has no numbers.
+  EXPECT_FALSE(decode_value_file(FileFormat::Wav, *bytes).wave.has_value());
+  EXPECT_FALSE(decode_value_file(FileFormat::Wav, "RIFF").wave.has_value());
+  EXPECT_NE(decode_value_file(FileFormat::Wav, "").error.find("empty"), std::string::npos);
+}
+
+TEST(ValueFormats, WavNeedsAPositiveSamplingFrequency) {
+  const auto state = state_holding({1, 2}, 0, 15.0f);
+  std::string error;
+  EXPECT_FALSE(document_bytes(FileFormat::Wav, state->doc, &error));
+  EXPECT_NE(error.find("0 Hz"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zrt
