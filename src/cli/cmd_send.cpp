@@ -66,19 +66,6 @@ int index_of_baud(int baud) {
   return -1;
 }
 
-// The error line that goes with a transmission that was not confirmed.
-std::string failure_reason(ExchangeOutcome outcome) {
-  switch (outcome) {
-    case ExchangeOutcome::SetStateFailed: return "refuses the line settings";
-    case ExchangeOutcome::HandshakeFailed: return "the instrument did not answer the handshake";
-    case ExchangeOutcome::LinkLost: return "the device went away during the transmission";
-    case ExchangeOutcome::Answered: return "the instrument did not confirm the transmission";
-    case ExchangeOutcome::OpenFailed:
-    case ExchangeOutcome::NotRun: break;
-  }
-  return "nothing was sent";
-}
-
 // The Data Length text: digits only; a value the dialog limits gets a warning.
 bool check_length_option(const std::optional<std::string>& text) {
   if (!text) return true;
@@ -126,7 +113,7 @@ int run_send(const SendOptions& options, int baud) {
     print_error(open_failure_message(options.port, link.open_error()));
     return kExitFailed;
   }
-  print_error(port_label(options.port) + ": " + failure_reason(result.outcome));
+  print_error(port_label(options.port) + ": " + exchange_failure_text(result));
   return kExitFailed;
 }
 

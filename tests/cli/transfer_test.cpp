@@ -4,7 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +19,7 @@
 #include "document/app_state.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
+#include "serial_port.h"
 
 namespace {
 
@@ -151,6 +158,82 @@ TEST_F(SendToSimulator, FailedAnswersExitOne) {
     EXPECT_EQ(run.send_err.find('\n'), run.send_err.size() - 1) << run.send_err;
     EXPECT_EQ(run.instrument_status, 0);
   }
+}
+
+// A far end that answers both handshakes and then misbehaves as `script`
+// says: "garbage" answers XYZ instead of OK, "deaf" stops reading, "flood"
+// sends Y without end from then on. Runs until the sender hangs up (bounded).
+void serve_scripted(int master, const std::string& script, int words) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto say = [master](const char* text) { (void)!::write(master, text, std::strlen(text)); };
+  bool started = false;
+  int semicolons = 0;
+  long stream_left = -1;  // bytes of the sample words and CR LF still to come
+  while (std::chrono::steady_clock::now() < deadline) {
+    const bool deaf = script == "deaf" && semicolons == 3;
+    pollfd p{master, static_cast<short>(deaf ? 0 : POLLIN), 0};
+    if (::poll(&p, 1, 20) < 0) return;
+    if ((p.revents & POLLIN) != 0) {
+      char c = 0;
+      if (::read(master, &c, 1) != 1) return;
+      if (!started) {
+        started = c == 'C';
+        if (started) say("Y\r\n");
+      } else if (semicolons < 3) {
+        if (c == ';' && ++semicolons == 3) {
+          say("Y\r\n");
+          stream_left = 2L * words + 2;
+        }
+      } else if (--stream_left == 0 && script == "garbage") {
+        say("XYZ\r\n");
+      }
+    } else if ((p.revents & POLLHUP) != 0 && started) {
+      return;  // the sender closed the line
+    }
+    // From the second handshake on, so that Y is waiting at every read.
+    if (script == "flood" && stream_left >= 0) say("Y");
+  }
+}
+
+TEST_F(SendToSimulator, FailuresNameTheStepAndWhatWasReceived) {
+  const std::string in = write_input("in.dat", 3000);
+  struct Case {
+    std::string script;
+    std::string length;
+    std::string error;  // after "zrt770: DEVICE: "
+  };
+  const Case cases[] = {
+      {"garbage", "8", "completion: no OK CR LF answered the sample words (received 'XYZ\\r\\n')"},
+      {"deaf", "3000", "completion: no OK CR LF answered the sample words (received nothing)"},
+      {"flood", "8",
+       "completion: no OK CR LF answered the sample words (received 'YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY'... (128 "
+       "bytes))"},
+  };
+  // All at once: each waits out the exchange's bounded waits.
+  std::vector<std::thread> far_ends;
+  std::vector<Child> senders;
+  std::vector<std::string> devices;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const zrt::PtyPair pty = zrt::open_pty_pair();
+    ASSERT_GE(pty.master, 0);
+    devices.push_back(pty.slave_path);
+    far_ends.emplace_back([pty, c = cases[i]] {
+      serve_scripted(pty.master, c.script, std::stoi(c.length));
+      ::close(pty.master);
+    });
+    senders.push_back(start("send " + in + " --length " + cases[i].length + " --port " + pty.slave_path + " 2>'" +
+                            (dir / ("err" + std::to_string(i))).string() + "'"));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].script);
+    EXPECT_EQ(read_line(senders[i].out), "Error Communication");
+    EXPECT_EQ(finish(senders[i]), 1);
+    std::fclose(senders[i].out);
+    std::ifstream err(dir / ("err" + std::to_string(i)));
+    const std::string text{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, "zrt770: " + devices[i] + ": " + cases[i].error + "\n");
+  }
+  for (auto& t : far_ends) t.join();
 }
 
 TEST_F(SendToSimulator, LimitedLengthWarnsAndForceSendsAZeroScale) {

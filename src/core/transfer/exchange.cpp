@@ -34,6 +34,11 @@ class ExchangeRun {
   bool write_command(std::string_view command);
   bool send_samples();
   ExchangeResult fail(ExchangeOutcome outcome, std::string_view message);
+  ExchangeResult result(ExchangeOutcome outcome, std::string message, std::array<std::uint8_t, 3> answer = {}) const;
+  void begin_step(ExchangeStep step) {
+    step_ = step;
+    received_.clear();
+  }
 
   AppState& state_;
   SerialLink& link_;
@@ -41,6 +46,9 @@ class ExchangeRun {
   ExchangeUi& ui_;
   std::array<std::uint8_t, 20> buffer_{};
   bool lost_ = false;
+  ExchangeStep step_ = ExchangeStep::Port;
+  std::string received_;
+  int words_sent_ = 0;
 };
 
 bool ExchangeRun::poll() {
@@ -51,7 +59,10 @@ bool ExchangeRun::poll() {
     lost_ = true;
     return false;
   }
-  if (read == ReadResult::Byte) buffer_[0] = byte;
+  if (read == ReadResult::Byte) {
+    buffer_[0] = byte;
+    if (received_.size() < kReceivedKept) received_.push_back(static_cast<char>(byte));
+  }
   clock_.sleep_ms(kPollIntervalMs);
   return true;
 }
@@ -108,7 +119,7 @@ bool ExchangeRun::send_samples() {
     const auto word = sample_word(state_.doc.samples[static_cast<std::size_t>(i)], i, length);
     buffer_[0] = word[0];
     buffer_[1] = word[1];
-    write_buffer(2);
+    if (write_buffer(2)) ++words_sent_;
   }
   state_.transfer_busy = 0;
   return !lost_;
@@ -118,7 +129,12 @@ ExchangeResult ExchangeRun::fail(ExchangeOutcome outcome, std::string_view messa
   ui_.close_progress_window();
   ui_.show_message(std::string(message));
   link_.close();
-  return {outcome, std::string(message), {}};
+  return result(outcome, std::string(message));
+}
+
+ExchangeResult ExchangeRun::result(ExchangeOutcome outcome, std::string message,
+                                   std::array<std::uint8_t, 3> answer) const {
+  return {outcome, std::move(message), answer, step_, received_, words_sent_, state_.transfer.data_length};
 }
 
 ExchangeResult ExchangeRun::run(const std::string& port_name) {
@@ -133,32 +149,39 @@ ExchangeResult ExchangeRun::run(const std::string& port_name) {
   const std::string name = port_name.empty() ? std::string(kPortNames[static_cast<std::size_t>(port)]) : port_name;
   if (!link_.open(name)) {
     ui_.show_message(std::string(kErrorOpenPort));
-    return {ExchangeOutcome::OpenFailed, std::string(kErrorOpenPort), {}};
+    return result(ExchangeOutcome::OpenFailed, std::string(kErrorOpenPort));
   }
+  begin_step(ExchangeStep::LineSettings);
   if (!link_.set_line_settings(kBaudRates[static_cast<std::size_t>(baud)])) {
     ui_.show_message(std::string(kErrorSetState));
     link_.close();
-    return {ExchangeOutcome::SetStateFailed, std::string(kErrorSetState), {}};
+    return result(ExchangeOutcome::SetStateFailed, std::string(kErrorSetState));
   }
   ui_.create_progress_window();
 
+  begin_step(ExchangeStep::FirstHandshake);
   put_in_buffer("C");
   write_buffer(1);
   if (!handshake()) {
     return fail(lost_ ? ExchangeOutcome::LinkLost : ExchangeOutcome::HandshakeFailed, kErrorCommunication);
   }
+  begin_step(ExchangeStep::Header);
   write_command(frequency_command(state_.doc.sampling_frequency));
   write_command(amplitude_command(state_.doc.amplitude_range));
   write_command(length_command(state_.transfer.data_length));
+  if (!lost_) begin_step(ExchangeStep::SecondHandshake);
   if (!handshake()) {
     return fail(lost_ ? ExchangeOutcome::LinkLost : ExchangeOutcome::HandshakeFailed, kErrorCommunication);
   }
+  begin_step(ExchangeStep::Stream);
   if (!send_samples()) return fail(ExchangeOutcome::LinkLost, kErrorCommunication);
 
   link_.drain();
   clock_.sleep_ms(kPauseBeforeTerminatorMs);
   put_in_buffer("\r\n");
   if (!write_buffer(2)) return fail(ExchangeOutcome::LinkLost, kErrorCommunication);
+
+  begin_step(ExchangeStep::Completion);
 
   const std::uint8_t r1 = poll_wait({'O', 'E'});
   buffer_[0] = 0;
@@ -177,7 +200,7 @@ ExchangeResult ExchangeRun::run(const std::string& port_name) {
   const bool answered = r1 == 'O' || r1 == 'E';
   ExchangeOutcome outcome = ExchangeOutcome::Answered;
   if (!answered) outcome = lost_ ? ExchangeOutcome::LinkLost : ExchangeOutcome::HandshakeFailed;
-  return {outcome, text, {r1, r2, r3}};
+  return result(outcome, text, {r1, r2, r3});
 }
 
 }  // namespace
@@ -212,6 +235,60 @@ std::string completion_text(std::uint8_t r1, std::uint8_t r2, std::uint8_t r3) {
     text[18 + k] = static_cast<char>(byte);
   }
   return text;
+}
+
+std::string received_text(std::string_view bytes) {
+  constexpr std::size_t kShown = 32;
+  if (bytes.empty()) return "nothing";
+  std::string text = "'";
+  for (const char c : bytes.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == kCR) {
+      text += "\\r";
+    } else if (byte == kLF) {
+      text += "\\n";
+    } else if (byte == '\\' || byte == '\'') {
+      text += '\\';
+      text += c;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    }
+  }
+  text += "'";
+  if (bytes.size() > kShown) text += "... (" + std::to_string(bytes.size()) + " bytes)";
+  return text;
+}
+
+std::string exchange_failure_text(const ExchangeResult& result) {
+  if (result.confirmed() || result.outcome == ExchangeOutcome::NotRun) return {};
+  const bool lost = result.outcome == ExchangeOutcome::LinkLost;
+  const std::string received = " (received " + received_text(result.received) + ")";
+  switch (result.step) {
+    case ExchangeStep::Port: return "port: cannot be opened";
+    case ExchangeStep::LineSettings: return "line settings: refused by the device";
+    case ExchangeStep::FirstHandshake:
+      if (lost) return "first handshake: the device went away";
+      return "first handshake: no Y CR LF answered the start byte C" + received;
+    case ExchangeStep::Header: return "header: the device went away while it was sent";
+    case ExchangeStep::SecondHandshake:
+      if (lost) return "second handshake: the device went away";
+      return "second handshake: no Y CR LF answered the header" + received;
+    case ExchangeStep::Stream:
+      return "stream: the device went away after " + std::to_string(result.words_sent) + " of " +
+             std::to_string(result.data_length) + " sample words";
+    case ExchangeStep::Completion:
+      if (lost) return "completion: the device went away" + received;
+      if (result.outcome == ExchangeOutcome::Answered) {
+        return "completion: the instrument did not confirm the transmission" + received;
+      }
+      return "completion: no OK CR LF answered the sample words" + received;
+  }
+  return {};
 }
 
 ExchangeResult run_exchange(AppState& state, SerialLink& link, Clock& clock, ExchangeUi& ui,

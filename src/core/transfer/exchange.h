@@ -53,13 +53,42 @@ enum class ExchangeOutcome : std::uint8_t {
   Answered,            // completion answer read; message from completion_text
 };
 
+/// The step of the exchange that a run ended in.
+enum class ExchangeStep : std::uint8_t {
+  Port,             // opening the port
+  LineSettings,     // setting baud rate and 8N1
+  FirstHandshake,   // "C" sent, waiting for Y CR LF
+  Header,           // writing the DF, A and L commands
+  SecondHandshake,  // waiting for Y CR LF after the header
+  Stream,           // writing the sample words and CR LF
+  Completion,       // waiting for the completion answer
+};
+
 struct ExchangeResult {
   ExchangeOutcome outcome = ExchangeOutcome::NotRun;
   std::string message;  // the text shown (empty for NotRun)
   std::array<std::uint8_t, 3> answer{};  // R1, R2, R3 (Answered only)
+  ExchangeStep step = ExchangeStep::Port;
+  /// The bytes read during that step's waits, at most kReceivedKept.
+  std::string received;
+  int words_sent = 0;  // sample words handed to the link
+  int data_length = 0;
   /// True when the instrument's answer began with "O".
   bool confirmed() const { return outcome == ExchangeOutcome::Answered && answer[0] == 'O'; }
 };
+
+inline constexpr std::size_t kReceivedKept = 256;
+
+/// What went wrong, for a run that was not confirmed, in the tool's words:
+/// the step, what happened and what was received ("completion: no OK CR LF
+/// answered the sample words (received 'XYZ\r\n')"). Empty for a confirmed
+/// run.
+std::string exchange_failure_text(const ExchangeResult& result);
+
+/// Received bytes as a quoted text: printable ASCII as it is, CR and LF as
+/// \r and \n, others as \xHH; "nothing" when empty. At most 32 bytes are
+/// shown, then the count of all.
+std::string received_text(std::string_view bytes);
 
 /// Runs the whole exchange for the open document with the transfer settings
 /// already confirmed by the RS-232C dialog (port index, baud-rate index, data

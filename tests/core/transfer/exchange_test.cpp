@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -272,6 +274,50 @@ TEST_F(ExchangeTest, CompletionAnswers) {
     // Port and progress window are closed before the result is shown.
     EXPECT_EQ(log.back(), std::string("message ") + c.message);
   }
+}
+
+// Every failure names its step and what the far end sent; the message box
+// text stays the exchange's own.
+TEST_F(ExchangeTest, FailureTextNamesTheStepAndWhatWasReceived) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeInstrument&)> far_end;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"confirmed", [](FakeInstrument&) {}, ""},
+      {"line settings refused", [](FakeInstrument& l) { l.settings_ok = false; },
+       "line settings: refused by the device"},
+      {"silent", [](FakeInstrument& l) { l.first = ""; },
+       "first handshake: no Y CR LF answered the start byte C (received nothing)"},
+      {"no to the start byte", [](FakeInstrument& l) { l.first = "N\r\n"; },
+       "first handshake: no Y CR LF answered the start byte C (received 'N\\r\\n')"},
+      {"gone after the start byte", [](FakeInstrument& l) { l.lose_after_writes = 1; },
+       "first handshake: the device went away"},
+      {"gone in the header", [](FakeInstrument& l) { l.lose_after_writes = 5; },
+       "header: the device went away while it was sent"},
+      {"silent after the header", [](FakeInstrument& l) { l.second = ""; },
+       "second handshake: no Y CR LF answered the header (received nothing)"},
+      {"gone in the stream", [](FakeInstrument& l) { l.lose_after_writes = 29 + 5; },
+       "stream: the device went away after 5 of 10000 sample words"},
+      {"garbage instead of OK", [](FakeInstrument& l) { l.final = "XYZ\r\n"; },
+       "completion: no OK CR LF answered the sample words (received 'XYZ\\r\\n')"},
+      {"refused", [](FakeInstrument& l) { l.final = "ERR\r\n"; },
+       "completion: the instrument did not confirm the transmission (received 'ERR\\r\\n')"},
+      {"floods Y", [](FakeInstrument& l) { l.final = std::string(500, 'Y'); },
+       "completion: no OK CR LF answered the sample words (received "
+       "'YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY'... (128 bytes))"},
+      {"silent at the end", [](FakeInstrument& l) { l.final = ""; },
+       "completion: no OK CR LF answered the sample words (received nothing)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    c.far_end(link);
+    const ExchangeResult result = run();
+    EXPECT_EQ(exchange_failure_text(result), c.text);
+  }
+  EXPECT_EQ(received_text(std::string("\x01\x7f'\\ a", 6)), "'\\x01\\x7F\\'\\\\ a'");
 }
 
 TEST(CompletionText, ReplacesUpToFirstCrAndCutsAtNul) {
