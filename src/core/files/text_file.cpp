@@ -48,15 +48,17 @@ void parse_text_file(std::string_view bytes, Document& doc) {
   std::size_t pos = 0;
   doc.sampling_frequency = saturate_to_int(read_header_field(bytes, pos));
   doc.amplitude_range = saturate_to_float(read_header_field(bytes, pos));
-  std::string token;
+  const char* p = bytes.data() + pos;
+  const char* const end = bytes.data() + bytes.size();
+  char token[kTokenLimit];
   for (int index = 0; index < kBufferSize; ++index) {
-    token.clear();
+    std::size_t length = 0;
     bool complete = false;
-    while (pos < bytes.size()) {
-      const char c = bytes[pos++];
+    while (p < end) {
+      const char c = *p++;
       if (c == '\r' || c == '\n' || c == ' ') continue;
-      token.push_back(c);
-      if (c == 'V' || token.size() == kTokenLimit) {
+      token[length++] = c;
+      if (c == 'V' || length == kTokenLimit) {
         complete = true;
         break;
       }
@@ -65,7 +67,7 @@ void parse_text_file(std::string_view bytes, Document& doc) {
     if (!complete) break;
     doc.last_index = index;
     doc.samples[static_cast<std::size_t>(index)] =
-        volts_to_code(parse_quantity(token).value_or(0.0), doc.amplitude_range);
+        volts_to_code(parse_quantity(std::string_view(token, length)).value_or(0.0), doc.amplitude_range);
   }
 }
 

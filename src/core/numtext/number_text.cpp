@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace zrt {
@@ -164,84 +165,129 @@ std::string format_fixed_width(int value, int width, bool* nonzero) {
   return out;
 }
 
-std::optional<double> parse_quantity(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  auto is_digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+namespace {
 
-  bool negative = false;
-  while (i < n && !is_digit(at(i)) && at(i) != '.') {
-    if (at(i) == '-') negative = true;
-    ++i;
+// A digit k places after the point is added as the digit divided by 10 k
+// times, each division rounded, which is not the correctly rounded decimal
+// that std::from_chars would give: the table holds exactly those quotients
+// (constant evaluation rounds each division as the run-time division does),
+// so the reading stays the same to the bit without dividing per digit.
+constexpr int kTabledPoints = 24;
+struct FractionTable {
+  double part[kTabledPoints][10];
+};
+constexpr double divided_by_ten(int digit, int times) {
+  double part = digit;
+  for (int k = 0; k < times && part != 0.0; ++k) part /= 10.0;
+  return part;
+}
+constexpr FractionTable make_fraction_table() {
+  FractionTable table{};
+  for (int points = 0; points < kTabledPoints; ++points) {
+    for (int digit = 0; digit < 10; ++digit) table.part[points][digit] = divided_by_ten(digit, points);
   }
+  return table;
+}
+constexpr FractionTable kFractions = make_fraction_table();
 
-  double result = 0.0;
-  int points = 0;
-  bool exponent_follows = false;
-  for (; i < n; ++i) {
-    const unsigned char c = at(i);
-    if (c == ' ') continue;
-    if (c == '.') {
-      if (points < std::numeric_limits<int>::max()) ++points;
+constexpr bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The prefix letter's factor (1 for any other character from 'A' on).
+double prefix_scale(unsigned char c) {
+  switch (c) {
+    case 'G': case 'g': return 1e9;
+    case 'K': case 'k': return 1e3;
+    case 'N': case 'n': return 1e-9;
+    case 'P': case 'p': return 1e-12;
+    case 'T': case 't': return 1e12;
+    case 'U': case 'u': return 1e-6;
+    case 'M': return 1e6;
+    case 'm': return 1e-3;
+    default: return 1.0;
+  }
+}
+
+// The exponent digits from `p`: "+", blanks and points skipped, "-" makes
+// it negative; capped where every double is 0 or infinite anyway, so the
+// integer never overflows.
+int read_exponent(const unsigned char* p, const unsigned char* end) {
+  constexpr int kExponentCap = 100000;
+  bool negative = false;
+  int exponent = 0;
+  for (; p < end; ++p) {
+    const unsigned char c = *p;
+    if (c == '+' || c == ' ' || c == '.') continue;
+    if (c == '-') {
+      negative = true;
       continue;
     }
+    if (!is_digit(c)) break;
+    exponent = exponent * 10 + (c - '0');
+    if (exponent > kExponentCap) exponent = kExponentCap;
+  }
+  return negative ? -exponent : exponent;
+}
+
+}  // namespace
+
+std::optional<double> parse_quantity(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+
+  bool negative = false;
+  for (; p < end && !is_digit(*p) && *p != '.'; ++p) {
+    if (*p == '-') negative = true;
+  }
+
+  // Whole digits in an integer while it stays below 2^53, where result * 10
+  // + digit in double is exact anyway; only the first point or other
+  // character hands the value over.
+  constexpr std::uint64_t kExactLimit = (std::uint64_t{1} << 53) / 10 - 1;
+  std::uint64_t whole = 0;
+  while (p < end && is_digit(*p) && whole < kExactLimit) whole = whole * 10 + (*p++ - '0');
+  double result = static_cast<double>(whole);
+  int points = 0;
+  bool exponent_follows = false;
+  for (; p < end; ++p) {
+    const unsigned char c = *p;
     if (is_digit(c)) {
-      const double digit = c - '0';
+      const int digit = c - '0';
       if (points == 0) {
         result = result * 10.0 + digit;
+      } else if (points < kTabledPoints) {
+        result += kFractions.part[points][digit];
+        ++points;
       } else {
         // Past about 330 divisions every digit is 0 in double: skip the work.
         constexpr int kVanishingPoints = 400;
         if (points < kVanishingPoints) {
-          double part = digit;
-          for (int k = 0; k < points && part != 0.0; ++k) part /= 10.0;
-          result += part;
+          result += divided_by_ten(digit, points);
           ++points;
         }
       }
       continue;
     }
-    if (c < 'A') break;
-    double scale = 1.0;
-    switch (c) {
-      case 'E': case 'e': exponent_follows = true; break;
-      case 'G': case 'g': scale = 1e9; break;
-      case 'K': case 'k': scale = 1e3; break;
-      case 'N': case 'n': scale = 1e-9; break;
-      case 'P': case 'p': scale = 1e-12; break;
-      case 'T': case 't': scale = 1e12; break;
-      case 'U': case 'u': scale = 1e-6; break;
-      case 'M': scale = 1e6; break;
-      case 'm': scale = 1e-3; break;
-      default: break;
+    if (c == ' ') continue;
+    if (c == '.') {
+      if (points < std::numeric_limits<int>::max()) ++points;
+      continue;
     }
-    result *= scale;
-    ++i;
+    if (c < 'A') break;
+    if (c == 'E' || c == 'e') {
+      exponent_follows = true;
+    } else {
+      result *= prefix_scale(c);
+    }
+    ++p;
     break;
   }
 
   if (exponent_follows) {
-    bool exponent_negative = false;
-    int exponent = 0;
-    // Past this many powers of ten every double is 0 or infinite; capping the
-    // count keeps the integer from overflowing.
-    constexpr int kExponentCap = 100000;
-    for (; i < n; ++i) {
-      const unsigned char c = at(i);
-      if (c == '+' || c == ' ' || c == '.') continue;
-      if (c == '-') {
-        exponent_negative = true;
-        continue;
-      }
-      if (!is_digit(c)) break;
-      exponent = exponent * 10 + (c - '0');
-      if (exponent > kExponentCap) exponent = kExponentCap;
-    }
-    for (int k = 0; k < exponent; ++k) {
+    const int exponent = read_exponent(p, end);
+    for (int k = 0; k < (exponent < 0 ? -exponent : exponent); ++k) {
       if (result == 0.0 || std::isinf(result)) break;
-      if (exponent_negative) {
+      if (exponent < 0) {
         result /= 10.0;
       } else {
         result *= 10.0;
