@@ -131,6 +131,17 @@ int store_waveform(const std::string& path, AppState& state, FileFormat format) 
   return kExitOk;
 }
 
+int store_bytes(const std::string& path, std::string_view bytes) {
+  std::string error;
+  const bool ok = path == kStandardStream ? write_standard_output(bytes, error)
+                                          : write_file_atomically(path, bytes, &error);
+  if (!ok) {
+    print_file_error(display_name(path, true), FileAction::Write, error);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 int store_waveform(const std::string& path, AppState& state) { return store_waveform(path, state, format_of(path)); }
 
 bool has_zero_scale(const Document& doc) { return doc.sampling_frequency == 0 || doc.amplitude_range == 0.0f; }

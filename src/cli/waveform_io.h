@@ -52,6 +52,10 @@ int load_waveform(const std::string& path, AppState& state);
 int store_waveform(const std::string& path, AppState& state, FileFormat format);
 int store_waveform(const std::string& path, AppState& state);
 
+/// Writes `bytes` to `path` through the saving path, or to standard output
+/// for `-`; prints the error line and returns kExitFailed on failure.
+int store_bytes(const std::string& path, std::string_view bytes);
+
 /// The warning lines for a waveform that is probably not what the user
 /// meant: no samples, a sampling frequency or an amplitude range of 0.
 void warn_if_empty_or_zero(const std::string& path, const Document& doc, FileFormat format);

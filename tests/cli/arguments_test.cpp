@@ -304,3 +304,46 @@ TEST_F(Arguments, RefusedPermissionIsExplained) {
 }
 
 }  // namespace
+
+namespace {
+
+using zrt::test::CliTest;
+using zrt::test::ToolRun;
+using StartUp = CliTest;
+
+// What the dynamic loader loaded, as LD_DEBUG=libs reports it on standard error.
+TEST_F(StartUp, OnlyPlotLoadsQt) {
+  ::setenv("LD_DEBUG", "libs", 1);
+  struct Case {
+    std::vector<std::string> args;
+    bool loads_qt;
+  };
+  const Case cases[] = {
+      {{"--version"}, false},
+      {{"info", kNativeThree}, false},
+      {{"convert", kNativeThree, "three.txt"}, false},
+      {{"generate", "sine", "-o", "s.dat"}, false},
+      {{"ports"}, false},
+      {{"plot", kNativeThree, "-o", "p.png"}, true},
+  };
+  std::vector<ToolRun> runs;
+  for (const auto& c : cases) runs.push_back(run(c.args));
+  ::unsetenv("LD_DEBUG");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(runs[i].status, 0) << cases[i].args[0];
+    EXPECT_EQ(runs[i].err.find("libQt6Core") != std::string::npos, cases[i].loads_qt) << cases[i].args[0];
+  }
+  EXPECT_NE(runs.back().err.find("zrt770-plot.so"), std::string::npos);
+}
+
+TEST_F(StartUp, PlotToStandardOutput) {
+  ASSERT_EQ(run({"plot", kNativeThree, "-o", "p.png", "--page-width", "600"}).status, 0);
+  const ToolRun piped = run({"plot", kNativeThree, "-o", "-", "--format", "png", "--page-width", "600"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, zrt::test::read_file(file("p.png")));
+  const ToolRun unnamed = run({"plot", kNativeThree, "-o", "-"});
+  EXPECT_EQ(unnamed.status, 2);
+  EXPECT_EQ(unnamed.err, "zrt770: -o - needs --format pdf or --format png (see 'zrt770 plot --help')\n");
+}
+
+}  // namespace

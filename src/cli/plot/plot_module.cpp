@@ -1,0 +1,84 @@
+// The drawing of `zrt770 plot`, loaded only by that command: the printed
+// page of the Print command, from the same page geometry, as PDF or PNG
+// bytes made whole in memory.
+#include <QBuffer>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QtGlobal>
+#include <algorithm>
+#include <optional>
+
+#include "plot_module.h"
+#include "print_page_painter.h"
+#include "printing/print_page.h"
+
+namespace zrt::cli {
+
+namespace {
+
+// The plot area and its margins; the printer's page height is not used by
+// the printout, so the image ends one margin below the plot. The smallest
+// page widths give no plot height; the page still has one row.
+int image_height(int page_width) {
+  const auto page = page_geometry(page_width);
+  return std::max(1, 2 * page.top + page.height);
+}
+
+std::optional<QByteArray> plot_png(int page_width, const Document& doc) {
+  QImage image(page_width, image_height(page_width), QImage::Format_RGB32);
+  if (image.isNull()) return std::nullopt;
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    draw_print_page(painter, page_width, doc);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+  return bytes;
+}
+
+std::optional<QByteArray> plot_pdf(int page_width, const Document& doc) {
+  constexpr int kDpi = 600;
+  const QSizeF inches(static_cast<double>(page_width) / kDpi, static_cast<double>(image_height(page_width)) / kDpi);
+  const QPageLayout layout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  return print_page_pdf(layout, kDpi, page_width, doc);
+}
+
+// Qt's own diagnostics ("libpng error: ...") never reach standard error:
+// the tool's error lines say what failed and why.
+void drop_toolkit_message(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+class ToolkitMessagesDropped {
+ public:
+  ToolkitMessagesDropped() : previous_(qInstallMessageHandler(drop_toolkit_message)) {}
+  ~ToolkitMessagesDropped() { qInstallMessageHandler(previous_); }
+  ToolkitMessagesDropped(const ToolkitMessagesDropped&) = delete;
+  ToolkitMessagesDropped& operator=(const ToolkitMessagesDropped&) = delete;
+
+ private:
+  QtMessageHandler previous_;
+};
+
+bool plot_bytes(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error) {
+  const ToolkitMessagesDropped quiet;
+  const auto drawn = format == PlotFormat::Pdf ? plot_pdf(page_width, doc) : plot_png(page_width, doc);
+  if (!drawn) {
+    error = "cannot draw the plot";
+    return false;
+  }
+  bytes.assign(drawn->constData(), static_cast<std::size_t>(drawn->size()));
+  return true;
+}
+
+}  // namespace
+
+}  // namespace zrt::cli
+
+extern "C" __attribute__((visibility("default"))) bool zrt770_plot_bytes(const zrt::Document& doc, int page_width,
+                                                                         zrt::cli::PlotFormat format,
+                                                                         std::string& bytes, std::string& error) {
+  static_assert(std::is_same_v<decltype(&zrt770_plot_bytes), zrt::cli::PlotEntry>);
+  return zrt::cli::plot_bytes(doc, page_width, format, bytes, error);
+}

@@ -1,0 +1,52 @@
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "plot_module.h"
+
+namespace zrt::cli {
+
+namespace {
+
+// Beside the program (the build tree), then where the install rules put it
+// relative to the installed program.
+std::vector<std::filesystem::path> module_candidates() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const std::filesystem::path folder = program.parent_path();
+  return {folder / "zrt770-plot.so", folder / ".." / ZRT_PLOT_MODULE_RELATIVE_DIR / "zrt770-plot.so"};
+}
+
+}  // namespace
+
+bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error) {
+  std::string tried;
+  for (const auto& candidate : module_candidates()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec)) {
+      tried += (tried.empty() ? "" : ", ") + candidate.lexically_normal().string();
+      continue;
+    }
+    // The module stays loaded until the program ends: Qt keeps state that
+    // must not be unloaded under it.
+    void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      const char* reason = ::dlerror();
+      error = "cannot load the drawing module: " + std::string(reason != nullptr ? reason : candidate.string());
+      return false;
+    }
+    auto* entry = reinterpret_cast<PlotEntry>(::dlsym(module, kPlotEntryName));
+    if (entry == nullptr) {
+      error = "cannot load the drawing module: " + candidate.string() + " has no " + kPlotEntryName;
+      return false;
+    }
+    return entry(doc, page_width, format, bytes, error);
+  }
+  error = "cannot find the drawing module (looked for " + tried + ")";
+  return false;
+}
+
+}  // namespace zrt::cli

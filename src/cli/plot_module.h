@@ -1,0 +1,27 @@
+#pragma once
+// `zrt770 plot` draws with Qt Gui, which no other command needs: the drawing
+// lives in a module of its own (zrt770-plot.so) that only `plot` loads, so
+// every other command starts without loading Qt.
+#include <string>
+
+#include "document/app_state.h"
+
+namespace zrt::cli {
+
+enum class PlotFormat { Pdf, Png };
+
+/// The module's entry point, looked up by this name.
+inline constexpr const char* kPlotEntryName = "zrt770_plot_bytes";
+
+/// The entry's type: the printed page for `page_width` device units as the
+/// complete bytes of a PDF or PNG file into `bytes`; false with `error` set
+/// when drawing fails.
+using PlotEntry = bool (*)(const Document& doc, int page_width, PlotFormat format, std::string& bytes,
+                           std::string& error);
+
+/// Loads the module (beside the program, or in its installed place) and
+/// draws. False with `error` set when the module cannot be loaded or the
+/// drawing fails.
+bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error);
+
+}  // namespace zrt::cli
