@@ -123,9 +123,9 @@ class FrameTest : public QObject {
     frame_->toolbar_action(cmd::Line)->trigger();
     QVERIFY(frame_->toolbar_action(cmd::Line)->isChecked());
     QVERIFY(frame_->menu_action(cmd::Line)->isChecked());
-    state_->editor.edit_state = 3;
+    state_->editor.drag_state = DragState::SelectRubber;
     frame_->on_command(cmd::Line);  // same tool: drag state reset, marks unchanged
-    QCOMPARE(state_->editor.edit_state, 0);
+    QCOMPARE(state_->editor.drag_state, DragState::Idle);
     QVERIFY(frame_->menu_action(cmd::Line)->isChecked());
   }
 

@@ -106,7 +106,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(state_->doc.last_index, 100);
     for (int i = 0; i < 100; ++i) QCOMPARE(at(i), SampleCode{0});
     QCOMPARE(at(100), SampleCode{1023});
-    QCOMPARE(state_->editor.edit_state, 0);
+    QCOMPARE(state_->editor.drag_state, DragState::Idle);
     QVERIFY(!zoom_->confined());
     QVERIFY(rec_.overview_repaints >= 1);  // the waveform grew: everything repainted
     // The new trace rises from row 300 (code 0) to row 150 in the first columns.
@@ -131,7 +131,7 @@ class ZoomWindowTest : public QObject {
     press({190, 450});
     release({190, 450});
     QVERIFY(!zoom_->confined());
-    QCOMPARE(state_->editor.edit_state, 0);
+    QCOMPARE(state_->editor.drag_state, DragState::Idle);
     QCOMPARE(at(9), SampleCode{5});
     QCOMPARE(at(10), SampleCode{1023});
     QCOMPARE(at(19), SampleCode{-818});  // 0.9 of the way: nL + (nR - nL) x 9 / 10
@@ -190,7 +190,7 @@ class ZoomWindowTest : public QObject {
     press({420, 300});
     release({420, 300});
     QCOMPARE(state_->doc.last_index, -1);
-    QCOMPARE(state_->editor.edit_state, 0);
+    QCOMPARE(state_->editor.drag_state, DragState::Idle);
     QCOMPARE(state_->undo[0], kUndoEmptyMarker);
     move({421, 300});
     move({420, 300});
@@ -207,7 +207,7 @@ class ZoomWindowTest : public QObject {
     move({300, 200});
     QVERIFY(image() != clean);
     zoom_->cancel_drag();
-    QCOMPARE(state_->editor.edit_state, 0);
+    QCOMPARE(state_->editor.drag_state, DragState::Idle);
     QVERIFY(!zoom_->confined());
     QCOMPARE(image(), clean);
   }
@@ -277,7 +277,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(state_->selection.start, 10);
     QCOMPARE(state_->selection.end, 20);
     QVERIFY(state_->selection.fresh);
-    QCOMPARE(state_->editor.edit_state, 0);
+    QCOMPARE(state_->editor.drag_state, DragState::Idle);
     QVERIFY(!zoom_->confined());
   }
 };

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "document/document.h"
 #include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
 #include "document/command_ids.h"
@@ -210,13 +211,12 @@ void Canvas::invert(const InvertFigure& figure) {
 }
 
 void Canvas::cancel_drag() {
-  EditorState& ed = state_.editor;
-  ed.clip_toggle = 0;
+  const EditorState& ed = state_.editor;
   confined_ = false;
-  if (ed.edit_state == 1) strip_repaint(ed.anchor.x, ed.current.x);
-  if (ed.edit_state == 3) invert({InvertFigure::Kind::Rect, ed.anchor, ed.rubber});
+  if (ed.drag_state == DragState::LineRubber) strip_repaint(ed.anchor.x, ed.current.x);
+  if (ed.drag_state == DragState::SelectRubber) invert({InvertFigure::Kind::Rect, ed.anchor, ed.rubber});
   repaint_all();
-  ed.edit_state = 0;
+  reset_drag_state(state_.editor);
 }
 
 void Canvas::mark_all_selected() {

@@ -27,7 +27,7 @@ DocumentWindow::DocumentWindow(AppState& state, DocumentWindowHooks hooks, QWidg
 }
 
 DocumentWindow::~DocumentWindow() {
-  state_.editor.edit_state = 0;
+  state_.editor.drag_state = DragState::Idle;
   zoom_->release_confinement();
   if (hooks_.destroyed) hooks_.destroyed();
 }

@@ -106,10 +106,6 @@ void ZoomWindow::after_scroll(bool changed) {
   if (hooks_.repaint_overview) hooks_.repaint_overview();
 }
 
-void ZoomWindow::reset_drag_state() {
-  state_.editor.edit_state = 0;
-  state_.editor.clip_toggle = 0;
-}
 void ZoomWindow::cancel_drag() { canvas_->cancel_drag(); }
 void ZoomWindow::mark_all_selected() { canvas_->mark_all_selected(); }
 void ZoomWindow::release_confinement() { canvas_->release_confinement(); }

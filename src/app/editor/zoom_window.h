@@ -30,8 +30,6 @@ class ZoomWindow : public QWidget {
 
   /// Shows, hides and positions the scroll bars from the view state (after a zoom command).
   void update_scroll_bars();
-  /// Edit state := 0, clip toggle := 0 (confinement stays).
-  void reset_drag_state();
   /// Command 60.
   void cancel_drag();
   /// After Select All: repaint, then invert the whole canvas.

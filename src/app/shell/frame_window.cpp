@@ -306,7 +306,7 @@ bool FrameWindow::exit_requested() {
 }
 
 void FrameWindow::shut_down() {
-  if (state_.document_counter != 0) state_.editor.edit_state = 0;
+  if (state_.document_counter != 0) state_.editor.drag_state = DragState::Idle;
   write_settings();
   shutting_down_ = true;
 }

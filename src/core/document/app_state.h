@@ -113,15 +113,25 @@ struct TransferSettings {
 
 enum class EditTool : std::uint8_t { FreeHand = 0, Line = 1, Select = 2 };
 
+/// Where a drag of the zoom window's tools stands.
+enum class DragState : std::uint8_t {
+  Idle,           // no drag under way
+  LineRubber,     // Line: anchor set, the rubber line follows the mouse
+  LinePending,    // Line: end point set, the line is written by the next repaint
+  SelectRubber,   // Select: anchor set, the rubber rectangle follows the mouse
+  StrokeStarted,  // Free Hand: button down, the mouse has not moved yet
+  Stroking,       // Free Hand: button down and moving
+};
+
 /// The zoom window's drag state (survives documents).
 struct EditorState {
   EditTool tool = EditTool::FreeHand;
-  int edit_state = 0;  // 0 idle, 1 line rubber, 2 line pending, 3 select rubber, 10/11 stroke
+  DragState drag_state = DragState::Idle;
   Point anchor;
   Point current;
   Point rubber;
-  int clip_toggle = 0;
-  int first_move = 0;
+  bool clip_toggle = false;  // the mouse is held inside the canvas
+  bool first_move = false;   // the next move is a stroke's first
 };
 
 struct AppState {

@@ -13,6 +13,8 @@ inline constexpr int VZoomMin = 23, VZoomMax = 24, VZoomOut = 25, VZoomIn = 26;
 inline constexpr int XScaleLength = 28, XScaleTime = 29, YScaleAmpl = 31, YScalePercent = 32;
 inline constexpr int AddWaveBuffer = 33, AddWaveForm = 34, SubWaveBuffer = 35, SubWaveForm = 36;
 inline constexpr int MulWaveBuffer = 37, MulWaveForm = 38, Abs = 39, Clipping = 40, Offset = 41;
+// 42 between Offset and Mirror Vertical is no command.
+inline constexpr int NoMathCommand = 42;
 inline constexpr int MirrorVertical = 43, MirrorHorizontal = 44, Smooth = 45, Resize = 46;
 inline constexpr int FreeHand = 47, Line = 48, Select = 49, SelectAll = 50, WaveForms = 51;
 inline constexpr int StatusBar = 52, ToolBar = 53, ViewWindow = 54, About = 55;

@@ -4,14 +4,18 @@
 
 namespace zrt {
 
+void reset_drag_state(EditorState& editor) {
+  editor.drag_state = DragState::Idle;
+  editor.clip_toggle = false;
+}
+
 void reset_document(AppState& state) {
   state.doc = Document{};
   state.doc.saved = 1;
   state.doc.last_index = -1;
   state.doc.amplitude_range = state.default_amplitude_range;
   state.doc.sampling_frequency = state.default_sampling_frequency;
-  state.editor.edit_state = 0;
-  state.editor.clip_toggle = 0;
+  reset_drag_state(state.editor);
 }
 
 void take_undo_snapshot(AppState& state) {

@@ -4,9 +4,13 @@
 
 namespace zrt {
 
+/// The zoom window goes idle and frees the mouse: drag state := Idle, clip
+/// toggle := false. Anchor, rubber and tool stay.
+void reset_drag_state(EditorState& editor);
+
 /// Zeroes the whole document record, then saved := 1, last index := -1 and
 /// the defaults' amplitude range and sampling frequency. Also resets the
-/// zoom window's edit state and clip toggle.
+/// drag state.
 void reset_document(AppState& state);
 
 /// Copies the waveform into the undo buffer before a change; saved := 0.

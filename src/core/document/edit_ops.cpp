@@ -96,7 +96,7 @@ bool run_edit_command(AppState& state, int id) {
     case cmd::Delete: erase(state); break;
     default: break;
   }
-  state.editor.edit_state = 0;
+  state.editor.drag_state = DragState::Idle;
   return true;
 }
 
@@ -109,8 +109,7 @@ void select_all(AppState& state, SampleCode top_level, SampleCode bottom_level, 
     state.selection.end = state.doc.last_index;
   }
   state.editor.tool = EditTool::Select;
-  state.editor.edit_state = 0;
-  state.editor.clip_toggle = 0;
+  reset_drag_state(state.editor);
 }
 
 }  // namespace zrt

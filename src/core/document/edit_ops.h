@@ -6,7 +6,7 @@ namespace zrt {
 
 /// Runs edit command 12 ... 16 on the open document. Returns false, changing
 /// nothing, when the id is 13 ... 16 and no fresh selection exists. Otherwise
-/// clears the fresh-selection flag, runs it, sets the edit state to 0 and
+/// clears the fresh-selection flag, runs it, sets the drag state to Idle and
 /// returns true (the caller then redraws).
 bool run_edit_command(AppState& state, int id);
 

@@ -177,15 +177,14 @@ int read_resize_field(const std::string& text) {
 }
 
 bool is_deferred_math_command(int id) {
-  return (id >= cmd::AddWaveBuffer && id <= cmd::Smooth && id != 42) || id == cmd::WaveForms;
+  return (id >= cmd::AddWaveBuffer && id <= cmd::Smooth && id != cmd::NoMathCommand) || id == cmd::WaveForms;
 }
 
 void choose_math_command(AppState& state, int id) {
   state.pending_math = id;
   if (!is_deferred_math_command(id)) return;
   state.editor.tool = EditTool::Select;
-  state.editor.edit_state = 0;
-  state.editor.clip_toggle = 0;
+  reset_drag_state(state.editor);
 }
 
 void run_resize_command(AppState& state, MathHost& host) {

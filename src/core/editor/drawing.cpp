@@ -69,7 +69,7 @@ void write_stroke_segment(AppState& state) {
   const int i_c = index_at_column(view, ed.current.x, offset);
   const double n_a = level_at_row(view, ed.anchor.y);
   const double n_c = level_at_row(view, ed.current.y);
-  if (ed.edit_state == 10 || i_a == i_c) {
+  if (ed.drag_state == DragState::StrokeStarted || i_a == i_c) {
     extend_to(state, i_a, i_a);
     sample(state, i_a) = level_to_code(n_a);
     return;
@@ -88,14 +88,14 @@ void write_stroke_segment(AppState& state) {
 PendingWrite apply_pending_write(AppState& state) {
   PendingWrite result;
   EditorState& ed = state.editor;
-  if (ed.edit_state == 2) {
+  if (ed.drag_state == DragState::LinePending) {
     const bool anchor_first = ed.anchor.x <= ed.current.x;
     const Point p0 = anchor_first ? ed.anchor : ed.current;
     const Point p1 = anchor_first ? ed.current : ed.anchor;
-    ed.edit_state = 0;
+    ed.drag_state = DragState::Idle;
     result.line_written = true;
     result.reached_end = write_line(state, p0, p1);
-  } else if (ed.edit_state == 10 || ed.edit_state == 11) {
+  } else if (ed.drag_state == DragState::StrokeStarted || ed.drag_state == DragState::Stroking) {
     write_stroke_segment(state);
   }
   return result;
@@ -117,64 +117,64 @@ InvertArea invert_area(Point a, Point b) {
 MouseEffects on_mouse_move(AppState& state, Point p) {
   MouseEffects fx;
   EditorState& ed = state.editor;
-  if (ed.edit_state == 1) {
+  if (ed.drag_state == DragState::LineRubber) {
     ed.current = p;
     fx.erase = {InvertFigure::Kind::Line, ed.anchor, ed.rubber};
     fx.draw = {InvertFigure::Kind::Line, ed.anchor, ed.current};
     ed.rubber = ed.current;
-  } else if (ed.edit_state == 3) {
+  } else if (ed.drag_state == DragState::SelectRubber) {
     ed.current = p;
     fx.erase = {InvertFigure::Kind::Rect, ed.anchor, ed.rubber};
     fx.draw = {InvertFigure::Kind::Rect, ed.anchor, ed.current};
     ed.rubber = ed.current;
-  } else if ((ed.edit_state == 10 || ed.edit_state == 11) && !(p == ed.anchor)) {
-    ed.edit_state = 11;
+  } else if ((ed.drag_state == DragState::StrokeStarted || ed.drag_state == DragState::Stroking) && !(p == ed.anchor)) {
+    ed.drag_state = DragState::Stroking;
     ed.current = ed.anchor;
     ed.anchor = p;
     fx.strip = true;
     fx.strip_a = ed.anchor.x;
     fx.strip_b = ed.current.x;
-    fx.check_growth = ed.first_move == 1;
+    fx.check_growth = ed.first_move;
   }
-  ed.first_move = 0;
+  ed.first_move = false;
   return fx;
 }
 
 MouseEffects on_left_press(AppState& state, Point p) {
   MouseEffects fx;
   EditorState& ed = state.editor;
-  ed.clip_toggle ^= 1;
-  (ed.clip_toggle == 1 ? fx.confine : fx.release) = true;
-  ed.first_move = 0;
+  ed.clip_toggle = !ed.clip_toggle;
+  (ed.clip_toggle ? fx.confine : fx.release) = true;
+  ed.first_move = false;
   switch (ed.tool) {
     case EditTool::FreeHand:
-      ed.clip_toggle = 0;
-      ed.edit_state = 10;
-      ed.first_move = 1;
+      ed.clip_toggle = false;
+      ed.drag_state = DragState::StrokeStarted;
+      ed.first_move = true;
       ed.anchor = p;
       take_undo_snapshot(state);
       break;
     case EditTool::Line:
-      if (ed.edit_state == 0) {
+      if (ed.drag_state == DragState::Idle) {
         ed.anchor = ed.rubber = p;
-        ed.edit_state = 1;
-      } else if (ed.edit_state == 1) {
+        ed.drag_state = DragState::LineRubber;
+      } else if (ed.drag_state == DragState::LineRubber) {
         ed.current = p;
-        ed.edit_state = 2;
+        ed.drag_state = DragState::LinePending;
         fx.strip = true;
         fx.strip_a = ed.anchor.x;
         fx.strip_b = ed.current.x;
       }
       break;
     case EditTool::Select:
-      if (ed.edit_state == 0) {
+      if (ed.drag_state == DragState::Idle) {
         fx.repaint_all_first = true;
         ed.anchor = ed.rubber = p;
-        ed.edit_state = 3;
-      } else if (ed.edit_state == 3) {
+        ed.drag_state = DragState::SelectRubber;
+      } else if (ed.drag_state == DragState::SelectRubber) {
         ed.current = ed.rubber = p;
         select_between(state, ed.anchor, ed.current);
-        ed.edit_state = 0;
+        ed.drag_state = DragState::Idle;
         fx.selection_set = true;
         fx.execute_math = true;
       }
@@ -187,33 +187,33 @@ MouseEffects on_left_release(AppState& state) {
   MouseEffects fx;
   EditorState& ed = state.editor;
   if (ed.tool == EditTool::FreeHand) {
-    ed.clip_toggle = 0;
+    ed.clip_toggle = false;
     fx.release = true;
-    if (ed.edit_state == 10) ed.current = ed.anchor;
-    if (ed.edit_state == 10 || ed.edit_state == 11) {
+    if (ed.drag_state == DragState::StrokeStarted) ed.current = ed.anchor;
+    if (ed.drag_state == DragState::StrokeStarted || ed.drag_state == DragState::Stroking) {
       // The write that the strip repaint would do, done here so that the
-      // stroke can end (edit state 0) before the widget repaints the strip.
+      // stroke can end (Idle) before the widget repaints the strip.
       apply_pending_write(state);
       fx.strip = true;
       fx.strip_a = ed.anchor.x;
       fx.strip_b = ed.current.x;
-      fx.repaint_all = ed.first_move == 1 && state.undo_last_index < state.doc.last_index;
+      fx.repaint_all = ed.first_move && state.undo_last_index < state.doc.last_index;
     }
-    ed.edit_state = 0;
+    ed.drag_state = DragState::Idle;
   }
-  ed.first_move = 0;
+  ed.first_move = false;
   return fx;
 }
 
 MouseEffects on_right_press(AppState& state, Point p) {
   MouseEffects fx;
   EditorState& ed = state.editor;
-  if (ed.edit_state == 3) {
-    ed.clip_toggle = 0;
+  if (ed.drag_state == DragState::SelectRubber) {
+    ed.clip_toggle = false;
     fx.release = true;
     ed.current = ed.rubber = p;
     select_between(state, ed.anchor, ed.current);
-    ed.edit_state = 0;
+    ed.drag_state = DragState::Idle;
     fx.selection_set = true;
   }
   fx.open_menu = true;

@@ -22,7 +22,7 @@ std::string cursor_readout(const AppState& state, int x, int y);
 bool write_line(AppState& state, Point p0, Point p1);
 
 /// Writes the stroke segment from editor.current (older position) to
-/// editor.anchor (newest): a single sample in edit state 10 or when both fall
+/// editor.anchor (newest): a single sample in StrokeStarted or when both fall
 /// on one index, else every sample between them with both ends at their own
 /// levels. Samples between the old end and the segment become 0.
 void write_stroke_segment(AppState& state);
@@ -32,8 +32,8 @@ struct PendingWrite {
   bool line_written = false;  // the overview is then repainted at once
   bool reached_end = false;   // the line reached the old end: repaint everything
 };
-/// Edit state 2: orders the points by x (anchor first on equal x), edit
-/// state := 0 and writes the line. Edit state 10 or 11: writes the stroke
+/// LinePending: orders the points by x (anchor first on equal x), drag
+/// state := Idle and writes the line. StrokeStarted or Stroking: writes the stroke
 /// segment. Otherwise nothing.
 PendingWrite apply_pending_write(AppState& state);
 

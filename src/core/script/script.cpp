@@ -369,8 +369,7 @@ struct Runner::Impl {
         if (state.document_open) {
           set_rectangle(c);
           // A completed drag leaves the zoom window idle and the mouse free.
-          state.editor.edit_state = 0;
-          state.editor.clip_toggle = 0;
+          reset_drag_state(state.editor);
           if (c.info->verb == Verb::Select) execute_pending_math(state, host);
         }
         return kExitOk;

@@ -1,9 +1,10 @@
 #include "shell/command_router.h"
 
+#include "document/command_ids.h"
+#include "document/document.h"
 #include "document/edit_ops.h"
 #include "document/scale_dialog.h"
 #include "editor/zoom_scroll.h"
-#include "document/command_ids.h"
 #include "formats/waveform_files.h"
 
 namespace zrt {
@@ -86,8 +87,7 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
     case cmd::Line:
     case cmd::Select:
       host.tool_changing();
-      state.editor.edit_state = 0;
-      state.editor.clip_toggle = 0;
+      reset_drag_state(state.editor);
       state.editor.tool = static_cast<EditTool>(id - cmd::FreeHand);
       break;
     case cmd::SelectAll: {

@@ -39,7 +39,7 @@ TEST(SampleModel, ResetGivesAnEmptySavedDocumentFromTheDefaults) {
   state->doc.view.h_zoom_level = 4;
   state->default_sampling_frequency = 100;
   state->default_amplitude_range = 0.15f;
-  state->editor.edit_state = 3;
+  state->editor.drag_state = DragState::SelectRubber;
   state->undo[0] = 5;
   reset_document(*state);
   EXPECT_EQ(state->doc.last_index, -1);
@@ -47,7 +47,7 @@ TEST(SampleModel, ResetGivesAnEmptySavedDocumentFromTheDefaults) {
   EXPECT_EQ(state->doc.sampling_frequency, 100);
   EXPECT_EQ(state->doc.amplitude_range, 0.15f);
   EXPECT_EQ(state->doc.view.h_zoom_level, 0);
-  EXPECT_EQ(state->editor.edit_state, 0);
+  EXPECT_EQ(state->editor.drag_state, DragState::Idle);
   EXPECT_EQ(state->undo[0], 5);  // the buffers outlive the document
   for (SampleCode s : state->doc.samples) ASSERT_EQ(s, 0);
 }

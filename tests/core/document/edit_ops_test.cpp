@@ -74,10 +74,10 @@ TEST(EditOps, UndoOfAnEmptyWaveformSnapshotEmptiesAgain) {
 
 TEST(EditOps, EditCommandsNeedAFreshSelection) {
   auto state = state_with({10, 20, 30, 40, 50});
-  state->editor.edit_state = 3;
+  state->editor.drag_state = DragState::SelectRubber;
   select(*state, 1, 3);
   ASSERT_TRUE(run_edit_command(*state, cmd::Copy));
-  EXPECT_EQ(state->editor.edit_state, 0);
+  EXPECT_EQ(state->editor.drag_state, DragState::Idle);
   for (int id : {cmd::Copy, cmd::Cut, cmd::Paste, cmd::Delete}) {
     EXPECT_FALSE(run_edit_command(*state, id)) << id;
   }
@@ -201,7 +201,7 @@ TEST(EditOps, SelectAllAndPasteOnAnEmptyWaveform) {
 TEST(EditOps, SelectAllSetsTheSelectionAndTheSelectTool) {
   auto state = state_with({1, 2, 3, 4, 5});
   state->selection.downward = 1;
-  state->editor = {EditTool::Line, 2, {1, 1}, {2, 2}, {3, 3}, 1, 1};
+  state->editor = {EditTool::Line, DragState::LinePending, {1, 1}, {2, 2}, {3, 3}, true, true};
   test::ResizeAnswer host;
   select_all(*state, 900, -700, host);
   EXPECT_EQ(state->selection.start, 0);
@@ -211,8 +211,8 @@ TEST(EditOps, SelectAllSetsTheSelectionAndTheSelectTool) {
   EXPECT_EQ(state->selection.downward, 1);
   EXPECT_TRUE(state->selection.fresh);
   EXPECT_EQ(state->editor.tool, EditTool::Select);
-  EXPECT_EQ(state->editor.edit_state, 0);
-  EXPECT_EQ(state->editor.clip_toggle, 0);
+  EXPECT_EQ(state->editor.drag_state, DragState::Idle);
+  EXPECT_FALSE(state->editor.clip_toggle);
   EXPECT_EQ(state->doc.saved, 1);
   EXPECT_EQ(host.asked, 0);
 }

@@ -261,13 +261,13 @@ TEST(MathOps, ResizeFieldRule) {
 TEST(MathOps, ChoosingAndRunningThePendingOperation) {
   auto state = state_with({1, 2, 3});
   state->editor.tool = EditTool::Line;
-  state->editor.edit_state = 2;
-  state->editor.clip_toggle = 1;
+  state->editor.drag_state = DragState::LinePending;
+  state->editor.clip_toggle = true;
   choose_math_command(*state, cmd::Offset);
   EXPECT_EQ(state->pending_math, cmd::Offset);
   EXPECT_EQ(state->editor.tool, EditTool::Select);
-  EXPECT_EQ(state->editor.edit_state, 0);
-  EXPECT_EQ(state->editor.clip_toggle, 0);
+  EXPECT_EQ(state->editor.drag_state, DragState::Idle);
+  EXPECT_FALSE(state->editor.clip_toggle);
   EXPECT_EQ(state->doc.saved, 1);
 
   // Nothing pending: nothing runs and nothing changes.

@@ -40,13 +40,13 @@ class Drawing : public ::testing::Test {
 TEST_F(Drawing, FreeHandClickInAnEmptyDocument) {
   fill(-1, 7);
   on_left_press(*state, {1, 150});
-  EXPECT_EQ(state->editor.edit_state, 10);
+  EXPECT_EQ(state->editor.drag_state, DragState::StrokeStarted);
   EXPECT_EQ(state->undo_last_index, -1);  // snapshot of the empty waveform
   EXPECT_EQ(state->undo[0], kUndoEmptyWaveMarker);
   const MouseEffects fx = on_left_release(*state);
   EXPECT_TRUE(fx.release);
   EXPECT_TRUE(fx.repaint_all);  // the click lengthened the waveform
-  EXPECT_EQ(state->editor.edit_state, 0);
+  EXPECT_EQ(state->editor.drag_state, DragState::Idle);
   EXPECT_EQ(state->doc.last_index, 100);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(at(i), 0) << i;
   EXPECT_EQ(at(100), 1023);
@@ -57,7 +57,7 @@ TEST_F(Drawing, StrokeBeyondTheEndZeroesTheGapAndKeepsTheOldEnd) {
   fill(5, 9);
   on_left_press(*state, {100, 150});  // index 10
   move({150, 450});                   // index 15
-  EXPECT_EQ(state->editor.edit_state, 11);
+  EXPECT_EQ(state->editor.drag_state, DragState::Stroking);
   EXPECT_EQ(state->doc.last_index, 15);
   EXPECT_EQ(at(5), 9);
   for (int i = 6; i < 10; ++i) EXPECT_EQ(at(i), 0) << i;
@@ -99,19 +99,19 @@ TEST_F(Drawing, LineWritesOneStepShortOfTheSecondPoint) {
   for (const auto& c : cases) {
     fill(c.old_last, 5);
     state->editor.tool = EditTool::Line;
-    state->editor.edit_state = 0;
-    state->editor.clip_toggle = 0;
+    state->editor.drag_state = DragState::Idle;
+    state->editor.clip_toggle = false;
     const MouseEffects first = on_left_press(*state, c.first);
     EXPECT_TRUE(first.confine);
-    EXPECT_EQ(state->editor.edit_state, 1);
+    EXPECT_EQ(state->editor.drag_state, DragState::LineRubber);
     const MouseEffects second = on_left_press(*state, c.second);
     EXPECT_TRUE(second.release);
     ASSERT_TRUE(second.strip);
-    EXPECT_EQ(state->editor.edit_state, 2);
+    EXPECT_EQ(state->editor.drag_state, DragState::LinePending);
     const PendingWrite w = apply_pending_write(*state);
     EXPECT_TRUE(w.line_written);
     EXPECT_EQ(w.reached_end, c.reached_end);
-    EXPECT_EQ(state->editor.edit_state, 0);
+    EXPECT_EQ(state->editor.drag_state, DragState::Idle);
     EXPECT_EQ(state->doc.last_index, c.new_last);
     EXPECT_EQ(at(c.index), c.code) << c.index;
     if (c.untouched >= 0) {
@@ -128,8 +128,8 @@ TEST_F(Drawing, SelectUsesTheSelectionOffsetAndRunsThePendingMathOnTheLeftButton
   v.h_scroll = 238;  // O = 30571 but O' = 30570
   state->editor.tool = EditTool::Select;
   for (bool left : {true, false}) {
-    state->editor.edit_state = 0;
-    state->editor.clip_toggle = 0;
+    state->editor.drag_state = DragState::Idle;
+    state->editor.clip_toggle = false;
     const MouseEffects press = on_left_press(*state, {0, 700});
     EXPECT_TRUE(press.repaint_all_first);
     EXPECT_TRUE(press.confine);
@@ -142,7 +142,7 @@ TEST_F(Drawing, SelectUsesTheSelectionOffsetAndRunsThePendingMathOnTheLeftButton
     EXPECT_TRUE(done.release);
     EXPECT_EQ(done.execute_math, left);
     EXPECT_EQ(done.open_menu, !left);
-    EXPECT_EQ(state->editor.edit_state, 0);
+    EXPECT_EQ(state->editor.drag_state, DragState::Idle);
     EXPECT_EQ(state->selection.start, 30570);
     EXPECT_EQ(state->selection.end, index_at_column(v, 400, 30570));
     EXPECT_EQ(state->selection.top, 1364);      // trunc(200 x 2047 / 300)
@@ -153,22 +153,23 @@ TEST_F(Drawing, SelectUsesTheSelectionOffsetAndRunsThePendingMathOnTheLeftButton
 }
 
 TEST_F(Drawing, EditStateTransitions) {
+  using enum DragState;
   struct Step {
     enum { Move, Left, Release, Right } event;
     Point p;
-    int state_after;
+    DragState state_after;
   };
   struct Case {
     EditTool tool;
     std::vector<Step> steps;
   } cases[] = {
-      {EditTool::FreeHand, {{Step::Left, {5, 5}, 10}, {Step::Move, {5, 5}, 10}, {Step::Move, {6, 5}, 11},
-                            {Step::Move, {7, 5}, 11}, {Step::Release, {}, 0}}},
-      {EditTool::Line, {{Step::Left, {5, 5}, 1}, {Step::Move, {9, 9}, 1}, {Step::Release, {}, 1},
-                        {Step::Left, {9, 9}, 2}}},
-      {EditTool::Line, {{Step::Right, {5, 5}, 0}, {Step::Left, {5, 5}, 1}, {Step::Right, {6, 6}, 1}}},
-      {EditTool::Select, {{Step::Left, {5, 5}, 3}, {Step::Release, {}, 3}, {Step::Left, {9, 9}, 0}}},
-      {EditTool::Select, {{Step::Left, {5, 5}, 3}, {Step::Right, {9, 9}, 0}, {Step::Right, {9, 9}, 0}}},
+      {EditTool::FreeHand, {{Step::Left, {5, 5}, StrokeStarted}, {Step::Move, {5, 5}, StrokeStarted}, {Step::Move, {6, 5}, Stroking},
+                            {Step::Move, {7, 5}, Stroking}, {Step::Release, {}, Idle}}},
+      {EditTool::Line, {{Step::Left, {5, 5}, LineRubber}, {Step::Move, {9, 9}, LineRubber}, {Step::Release, {}, LineRubber},
+                        {Step::Left, {9, 9}, LinePending}}},
+      {EditTool::Line, {{Step::Right, {5, 5}, Idle}, {Step::Left, {5, 5}, LineRubber}, {Step::Right, {6, 6}, LineRubber}}},
+      {EditTool::Select, {{Step::Left, {5, 5}, SelectRubber}, {Step::Release, {}, SelectRubber}, {Step::Left, {9, 9}, Idle}}},
+      {EditTool::Select, {{Step::Left, {5, 5}, SelectRubber}, {Step::Right, {9, 9}, Idle}, {Step::Right, {9, 9}, Idle}}},
   };
   for (const auto& c : cases) {
     state->editor = EditorState{};
@@ -181,17 +182,17 @@ TEST_F(Drawing, EditStateTransitions) {
         case Step::Release: on_left_release(*state); break;
         case Step::Right: on_right_press(*state, s.p); break;
       }
-      EXPECT_EQ(state->editor.edit_state, s.state_after) << static_cast<int>(c.tool) << " step " << n++;
+      EXPECT_EQ(state->editor.drag_state, s.state_after) << static_cast<int>(c.tool) << " step " << n++;
     }
   }
 }
 
 TEST_F(Drawing, FirstMoveOfAStrokeAsksForTheGrowthCheckOnce) {
   on_left_press(*state, {1, 150});
-  EXPECT_EQ(state->editor.first_move, 1);
+  EXPECT_TRUE(state->editor.first_move);
   EXPECT_TRUE(on_mouse_move(*state, {2, 150}).check_growth);
   EXPECT_FALSE(on_mouse_move(*state, {3, 150}).check_growth);
-  EXPECT_EQ(state->editor.first_move, 0);
+  EXPECT_FALSE(state->editor.first_move);
 }
 
 TEST_F(Drawing, Readout) {

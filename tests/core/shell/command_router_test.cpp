@@ -97,7 +97,7 @@ TEST(CommandRouter, WaveFormCommandsWaitForTheDialogAndTheSelection) {
   };
   for (const Case& c : cases) {
     auto state = open_document(10);
-    state->editor.edit_state = 3;
+    state->editor.drag_state = DragState::SelectRubber;
     RecordingHost host;
     host.wave_answer = c.confirmed;
     run_command(*state, c.id, host);
@@ -105,7 +105,7 @@ TEST(CommandRouter, WaveFormCommandsWaitForTheDialogAndTheSelection) {
     EXPECT_EQ(state->pending_math, c.pending) << c.id;
     if (c.pending != 0) {
       EXPECT_EQ(state->editor.tool, EditTool::Select) << c.id;
-      EXPECT_EQ(state->editor.edit_state, 0) << c.id;
+      EXPECT_EQ(state->editor.drag_state, DragState::Idle) << c.id;
     }
   }
 }
@@ -134,13 +134,13 @@ TEST(CommandRouter, SelectAllSelectsTheWaveformAndKeepsTheCanvas) {
 
 TEST(CommandRouter, ToolsTogglesZoomAndWindowCommands) {
   auto state = open_document(10);
-  state->editor.edit_state = 1;
-  state->editor.clip_toggle = 1;
+  state->editor.drag_state = DragState::LineRubber;
+  state->editor.clip_toggle = true;
   RecordingHost host;
   run_command(*state, cmd::Line, host);
   EXPECT_EQ(state->editor.tool, EditTool::Line);
-  EXPECT_EQ(state->editor.edit_state, 0);
-  EXPECT_EQ(state->editor.clip_toggle, 0);
+  EXPECT_EQ(state->editor.drag_state, DragState::Idle);
+  EXPECT_FALSE(state->editor.clip_toggle);
   run_command(*state, cmd::ToolBar, host);
   run_command(*state, cmd::ViewWindow, host);
   EXPECT_EQ(state->transfer.toolbar_visible, 1);
