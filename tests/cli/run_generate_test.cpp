@@ -82,6 +82,35 @@ TEST_F(RunGenerate, ExitStatusesAndErrorLines) {
   expect_one_error_line(no_argument, "");
 }
 
+TEST_F(RunGenerate, ScriptsThatDidNothingSaySo) {
+  struct Case {
+    const char* script;
+    const char* warnings;  // every line after "zrt770: -:"
+  };
+  const Case cases[] = {
+      {"new\ninsert sine length=100\nsave-as z.dat\n", "2: insert is still waiting for a select\n"},
+      {"copy\nselect 0 5\nscale 100 1\nnew\nclipping\nstatus\nsmooth\n",
+       "1: copy skipped: no document is open\n2: select skipped: no document is open\n"
+       "7: smooth is still waiting for a select\n"},
+      {"new\nclose\nundo\nsave-as x.dat\nselect-all\n",
+       "3: undo skipped: no document is open\n4: save-as skipped: no document is open\n"
+       "5: select-all skipped: no document is open\n"},
+      // Done: nothing to say.
+      {"new\ninsert sine length=100\nselect-all\nclipping\nselect 0 9\nsave-as z.dat\n", ""},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run({"run", "-"}, c.script);
+    EXPECT_EQ(r.status, 0) << c.script;
+    std::string expected;
+    for (std::string_view rest = c.warnings; !rest.empty();) {
+      const std::size_t end = rest.find('\n') + 1;
+      expected += "zrt770: -:" + std::string(rest.substr(0, end));
+      rest.remove_prefix(end);
+    }
+    EXPECT_EQ(r.err, expected) << c.script;
+  }
+}
+
 TEST_F(RunGenerate, GenerateEqualsItsScript) {
   const ToolRun generated = run({"generate", "triangle", "length=500", "cycles=3", "ampl=5 V", "--sampling", "50000",
                                  "-o", "gen.dat"});

@@ -11,6 +11,7 @@
 #include "files/atomic_file.h"
 #include "document/command_ids.h"
 #include "shell/command_router.h"
+#include "shell/menu_model.h"
 #include "synthesis/wave_dialog.h"
 
 namespace zrt::script {
@@ -310,12 +311,25 @@ std::string dump_text(const Document& doc) {
   return text;
 }
 
+// Commands that the editor ignores while no document is open (`scale`
+// still sets the defaults, so it is not among them).
+bool needs_document(const Command& c) {
+  if (c.info->verb == Verb::Select || c.info->verb == Verb::Mark) return true;
+  if (c.info->id == 0 || c.info->id == cmd::SelectScale) return false;
+  const auto& ids = document_only_commands();
+  return std::find(ids.begin(), ids.end(), c.info->id) != ids.end();
+}
+
 struct Runner::Impl {
   AppState& state;
   std::string name;
   std::ostream& out;
   std::ostream& err;
   ScriptHost host;
+  // The line whose command made the pending operation wait, for the
+  // warning at the end of the script.
+  long long pending_line = 0;
+  std::string pending_word;
 
   void message(long long line_number, const std::string& text) const {
     err << "zrt770: ";
@@ -342,6 +356,25 @@ struct Runner::Impl {
       return kExitFailed;
     }
     return kExitOk;
+  }
+
+  // Runs the command, then says when it was skipped for want of a document
+  // and notes which line left an operation waiting for a selection.
+  int execute_and_note(const Command& c, long long line_number) {
+    const bool skipped = !state.document_open && needs_document(c);
+    const int pending_before = state.pending_math;
+    const int status = execute(c, line_number);
+    if (skipped) message(line_number, std::string(c.info->word) + " skipped: no document is open");
+    if (state.pending_math != pending_before && state.pending_math != 0) {
+      pending_line = line_number;
+      pending_word = c.info->word;
+    }
+    return status;
+  }
+
+  void warn_about_pending() const {
+    if (state.pending_math == 0) return;
+    message(pending_line, pending_word + " is still waiting for a select");
   }
 
   int execute(const Command& c, long long line_number) {
@@ -394,7 +427,7 @@ struct Runner::Impl {
 };
 
 Runner::Runner(AppState& state, std::string name, std::ostream& out, std::ostream& err)
-    : impl_(std::make_unique<Impl>(Impl{state, std::move(name), out, err, {}})) {}
+    : impl_(std::make_unique<Impl>(Impl{state, std::move(name), out, err, {}, 0, {}})) {}
 
 Runner::~Runner() = default;
 
@@ -405,8 +438,10 @@ int Runner::run_words(const std::vector<std::string>& words, long long line_numb
     impl_->message(line_number, error->message);
     return kExitUsage;
   }
-  return impl_->execute(command, line_number);
+  return impl_->execute_and_note(command, line_number);
 }
+
+void Runner::finish() { impl_->warn_about_pending(); }
 
 int Runner::run_line(std::string_view line, long long line_number) {
   std::string error;
@@ -464,6 +499,7 @@ int run_script(AppState& state, std::istream& in, const std::string& name, std::
     if (status != kExitOk) return status;
   }
   out.flush();
+  if (!in.bad()) runner.finish();
   if (in.bad()) {
     err << "zrt770: " << name << ": cannot read the script\n";
     return kExitFailed;

@@ -52,6 +52,10 @@ class Runner {
   /// Splits and runs one line.
   int run_line(std::string_view line, long long line_number);
 
+  /// At the end of a script that ran through: the warning line for a math
+  /// operation or insertion still waiting for a selection.
+  void finish();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
