@@ -53,9 +53,9 @@ void add_generate_command(CLI::App& app, int& exit_code) {
                   "FIELD=TEXT with FIELD one of length, cycles, ampl, offset, phase, duty, zerocross, damp");
   sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text (hertz, digits)");
   sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text (volts)");
-  sub->add_option("-o,--output", o->out, "Output file, its format by name (text when it ends in .txt), or -")
+  sub->add_option("-o,--output", o->out, "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, else native), or -")
       ->required();
-  sub->add_option("--format", o->format, "Format of -o - (standard output): native (default) or text");
+  sub->add_option("--format", o->format, "Format of -o - (standard output): native (default), text, csv, wav or npy");
   sub->callback([&exit_code, o] {
     std::optional<FileFormat> given;
     if (!read_format_option("generate", o->format, {o->out}, given)) {

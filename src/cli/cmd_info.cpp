@@ -18,6 +18,7 @@ struct InfoOptions {
   std::string path;
   std::optional<std::string> format;
   bool json = false;
+  ValueFileOptions values;
 };
 
 // The printed items in order: key and value text (numbers only, so the JSON
@@ -57,9 +58,10 @@ void print_items(const std::vector<std::pair<std::string, std::string>>& items, 
 void add_info_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("info", "Print the format, sampling frequency, amplitude range, length and code range of FILE");
   auto o = std::make_shared<InfoOptions>();
-  sub->add_option("FILE", o->path, "Waveform file (text when it ends in .txt, else native), or - for standard input")
+  sub->add_option("FILE", o->path, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native), or - for standard input")
       ->required();
-  sub->add_option("--format", o->format, "Format of standard input: native (default) or text");
+  sub->add_option("--format", o->format, "Format of standard input: native (default), text, csv, wav or npy");
+  add_value_file_options(*sub, o->values);
   sub->add_flag("--json", o->json, "Print the same keys as one JSON object");
   sub->callback([&exit_code, o] {
     std::optional<FileFormat> given;
@@ -67,9 +69,14 @@ void add_info_command(CLI::App& app, int& exit_code) {
       exit_code = kExitUsage;
       return;
     }
+    const auto read_options = read_value_file_options("info", o->values);
+    if (!read_options) {
+      exit_code = kExitUsage;
+      return;
+    }
     const FileFormat format = format_of(o->path, given);
     auto state = std::make_unique<AppState>();
-    exit_code = load_waveform(o->path, *state, format);
+    exit_code = load_waveform(o->path, *state, format, *read_options);
     if (exit_code != kExitOk) return;
     warn_if_empty_or_zero(o->path, state->doc, format);
     print_items(info_items(format, state->doc), o->json);

@@ -20,6 +20,7 @@ struct PlotOptions {
   std::string out;
   std::string page_width = "4800";
   std::optional<std::string> format;
+  ValueFileOptions values;
 };
 
 bool ends_with_ci(const std::string& s, std::string_view suffix) {
@@ -58,12 +59,13 @@ std::optional<PlotFormat> output_format(const PlotOptions& o, std::optional<File
 
 int run_plot(const PlotOptions& o) {
   const auto page_width = read_number_option("plot", "--page-width", o.page_width, 1, kMaxPageWidth);
-  if (!page_width) return kExitUsage;
+  const auto read = read_value_file_options("plot", o.values);
+  if (!page_width || !read) return kExitUsage;
   std::optional<FileFormat> input_format;
   const auto format = output_format(o, input_format);
   if (!format) return kExitUsage;
   auto state = std::make_unique<AppState>();
-  if (const int status = load_waveform(o.path, *state, format_of(o.path, input_format)); status != kExitOk) {
+  if (const int status = load_waveform(o.path, *state, format_of(o.path, input_format), *read); status != kExitOk) {
     return status;
   }
   std::string bytes;
@@ -80,11 +82,13 @@ int run_plot(const PlotOptions& o) {
 void add_plot_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("plot", "Draw the printed page of FILE into OUT (.pdf or .png)");
   auto o = std::make_shared<PlotOptions>();
-  sub->add_option("FILE", o->path, "Waveform file (text when it ends in .txt, else native), or -")->required();
+  sub->add_option("FILE", o->path, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native), or -")
+      ->required();
+  add_value_file_options(*sub, o->values);
   sub->add_option("-o,--output", o->out, "Output file, .pdf or .png, or - with --format pdf or png")->required();
   sub->add_option("--page-width", o->page_width,
                   "Physical page width in device units, 1 ... " + std::to_string(kMaxPageWidth) + " (default 4800)");
-  sub->add_option("--format", o->format, "pdf or png for -o -; native or text for FILE -");
+  sub->add_option("--format", o->format, "pdf or png for -o -; native, text, csv, wav or npy for FILE -");
   sub->callback([&exit_code, o] { exit_code = run_plot(*o); });
 }
 

@@ -57,6 +57,7 @@ struct SendOptions {
   std::string baud = "57600";
   std::optional<std::string> length;
   bool force = false;
+  ReadOptions read;
 };
 
 int index_of_baud(int baud) {
@@ -85,7 +86,7 @@ bool check_length_option(const std::optional<std::string>& text) {
 int run_send(const SendOptions& options, int baud) {
   auto state = std::make_unique<AppState>();
   const FileFormat format = format_of(options.file);
-  if (const int status = load_waveform(options.file, *state, format); status != kExitOk) return status;
+  if (const int status = load_waveform(options.file, *state, format, options.read); status != kExitOk) return status;
   warn_if_empty_or_zero(options.file, state->doc, format);
   if (has_zero_scale(state->doc) && !options.force) {
     print_error(options.file +
@@ -122,19 +123,24 @@ int run_send(const SendOptions& options, int baud) {
 void add_send_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("send", "Transmit a waveform file to the instrument over a serial port");
   auto options = std::make_shared<SendOptions>();
-  sub->add_option("FILE", options->file, "Waveform file (text when it ends in .txt, else native)")->required();
+  sub->add_option("FILE", options->file, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native)")
+      ->required();
+  auto values = std::make_shared<ValueFileOptions>();
+  add_value_file_options(*sub, *values);
   sub->add_option("--port", options->port, "Serial device path, or COM1 ... COM4 in any case (see 'zrt770 ports')")
       ->required();
   sub->add_option("--baud", options->baud, "Baud rate: 2400, 4800, 9600, 19200, 38400 or 57600 (default 57600)");
   sub->add_option("--length", options->length,
                   "Data Length field text, digits only, limited to 8 ... 131072 (default: the document's length)");
   sub->add_flag("--force", options->force, "Send even a waveform whose sampling frequency or amplitude range is 0");
-  sub->callback([&exit_code, options] {
+  sub->callback([&exit_code, options, values] {
     const auto baud = read_baud_option("send", options->baud);
-    if (!baud || !check_length_option(options->length)) {
+    const auto read = read_value_file_options("send", *values);
+    if (!baud || !read || !check_length_option(options->length)) {
       exit_code = kExitUsage;
       return;
     }
+    options->read = *read;
     exit_code = run_send(*options, *baud);
   });
 }

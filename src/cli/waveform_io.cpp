@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli_common.h"
 #include "document/document.h"
+#include "scale_options.h"
 #include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
@@ -49,26 +51,20 @@ bool write_standard_output(std::string_view bytes, std::string& reason) {
   return true;
 }
 
-std::string file_bytes(FileFormat format, const Document& doc) {
-  return format == FileFormat::Text ? text_file_bytes(doc) : native_file_bytes(doc);
-}
+// The most value columns a CSV row may have, and libsndfile's channel limit.
+constexpr int kMaxColumn = 64;
+constexpr int kMaxChannel = 1024;
 
 }  // namespace
 
-FileFormat format_of(const std::string& path) {
-  return has_text_extension(path) ? FileFormat::Text : FileFormat::Native;
-}
+FileFormat format_of(const std::string& path) { return format_from_name(path); }
 
 FileFormat format_of(const std::string& path, std::optional<FileFormat> given) {
   if (path == kStandardStream) return given.value_or(FileFormat::Native);
   return format_of(path);
 }
 
-std::optional<FileFormat> parse_format_name(std::string_view word) {
-  if (word == "native") return FileFormat::Native;
-  if (word == "text") return FileFormat::Text;
-  return std::nullopt;
-}
+std::optional<FileFormat> parse_format_name(std::string_view word) { return format_from_word(word); }
 
 bool read_format_option(std::string_view command, const std::optional<std::string>& text,
                         std::initializer_list<std::string> paths, std::optional<FileFormat>& format) {
@@ -76,7 +72,7 @@ bool read_format_option(std::string_view command, const std::optional<std::strin
   if (!text) return true;
   format = parse_format_name(*text);
   if (!format) {
-    usage_error(command, "--format " + in_quotes(*text) + " is not a format (native or text)");
+    usage_error(command, "--format " + in_quotes(*text) + " is not a format (native, text, csv, wav or npy)");
     return false;
   }
   for (const std::string& path : paths) {
@@ -86,30 +82,58 @@ bool read_format_option(std::string_view command, const std::optional<std::strin
   return false;
 }
 
-std::string_view format_name(FileFormat format) { return format == FileFormat::Text ? "text" : "native"; }
+std::string_view format_name(FileFormat format) { return format_word(format); }
 
 std::string display_name(const std::string& path, bool output) {
   if (path != kStandardStream) return path;
   return output ? "standard output" : "standard input";
 }
 
-int load_waveform(const std::string& path, AppState& state, FileFormat format) {
+void add_value_file_options(CLI::App& command, ValueFileOptions& options) {
+  command.add_option("--sampling", options.sampling,
+                     "CSV, WAV, NumPy: SELECT SCALE sampling frequency text (hertz), instead of the file's");
+  command.add_option("--amplitude-range", options.amplitude_range,
+                     "CSV, WAV, NumPy: SELECT SCALE amplitude range text (volts), instead of the file's");
+  command.add_option("--column", options.column, "CSV: the value column, from 1 (the time column is 1; default 2)");
+  command.add_option("--channel", options.channel, "WAV: the channel, from 1 (default 1)");
+}
+
+std::optional<ReadOptions> read_value_file_options(std::string_view command, const ValueFileOptions& options) {
+  ReadOptions read;
+  read.sampling = options.sampling;
+  read.amplitude = options.amplitude_range;
+  if (options.column) {
+    const auto column = read_number_option(command, "--column", *options.column, 1, kMaxColumn);
+    if (!column) return std::nullopt;
+    read.column = *column;
+  }
+  if (options.channel) {
+    const auto channel = read_number_option(command, "--channel", *options.channel, 1, kMaxChannel);
+    if (!channel) return std::nullopt;
+    read.channel = *channel;
+  }
+  if (options.sampling || options.amplitude_range) {
+    const auto fresh = std::make_unique<AppState>();
+    warn_about_scale_texts(*fresh, options.sampling, options.amplitude_range);
+  }
+  return read;
+}
+
+int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options) {
   reset_document(state);  // as a new document window does
   std::string error;
   const auto bytes = path == kStandardStream ? read_standard_input(error) : read_whole_file(path, &error);
+  const std::string name = display_name(path, false);
   if (!bytes) {
-    print_file_error(display_name(path, false), FileAction::Read, error);
+    print_file_error(name, FileAction::Read, error);
     return kExitFailed;
   }
-  if (format == FileFormat::Text) {
-    parse_text_file(*bytes, state.doc);
-    return kExitOk;
-  }
-  if (!parse_native_file(*bytes, state.doc)) {
-    print_error(display_name(path, false) +
-                ": not a ZRT770 waveform data file (identification text does not match)");
+  const ReadReport report = read_document(state, format, *bytes, options);
+  if (!report.ok()) {
+    print_error(name + ": " + report.error);
     return kExitFailed;
   }
+  for (const std::string& warning : report.warnings) print_error(name + ": " + warning);
   return kExitOk;
 }
 
@@ -118,11 +142,10 @@ int load_waveform(const std::string& path, AppState& state) { return load_wavefo
 int store_waveform(const std::string& path, AppState& state, FileFormat format) {
   std::string error;
   bool ok = false;
-  if (path == kStandardStream) {
-    ok = write_standard_output(file_bytes(format, state.doc), error);
-  } else {
-    ok = format == FileFormat::Text ? write_text_file(path, state.doc, &error)
-                                    : write_native_file(path, state.doc, &error);
+  if (format == FileFormat::Native && path != kStandardStream) {
+    ok = write_native_file(path, state.doc, &error);  // sets the saved flag as Save As does
+  } else if (const auto bytes = document_bytes(format, state.doc, &error)) {
+    ok = path == kStandardStream ? write_standard_output(*bytes, error) : write_file_atomically(path, *bytes, &error);
   }
   if (!ok) {
     print_file_error(display_name(path, true), FileAction::Write, error);

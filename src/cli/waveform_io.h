@@ -7,23 +7,28 @@
 #include <string>
 #include <string_view>
 
+#include <CLI/CLI.hpp>
+
 #include "document/app_state.h"
+#include "formats/file_format.h"
+#include "formats/waveform_files.h"
 
 namespace zrt::cli {
 
-enum class FileFormat { Native, Text };
+using zrt::FileFormat;
 
 /// `-` as a file name: standard input or output.
 inline constexpr std::string_view kStandardStream = "-";
 
-/// Text for a path whose last four characters are ".txt" in any case.
+/// The format a path names by its ending (format_from_name).
 FileFormat format_of(const std::string& path);
 
 /// The format of `path`: `given` (the --format value) for `-`, else by name;
 /// `-` without --format is native.
 FileFormat format_of(const std::string& path, std::optional<FileFormat> given);
 
-/// The value of --format (`native`, `text`); nullopt for any other word.
+/// The value of --format (`native`, `text`, `csv`, `wav`, `npy`); nullopt
+/// for any other word.
 std::optional<FileFormat> parse_format_name(std::string_view word);
 
 /// Checks the --format option (`text`, when given): a format word, and a `-`
@@ -38,16 +43,35 @@ std::string_view format_name(FileFormat format);
 /// How `path` is named in messages: "standard input"/"standard output" for `-`.
 std::string display_name(const std::string& path, bool output);
 
+/// The options a CSV, WAV or NumPy file may need, as the command line gives
+/// them: --sampling, --amplitude-range, --column, --channel.
+struct ValueFileOptions {
+  std::optional<std::string> sampling;
+  std::optional<std::string> amplitude_range;
+  std::optional<std::string> column;
+  std::optional<std::string> channel;
+};
+
+/// Registers the four options on a command that reads a waveform file.
+void add_value_file_options(CLI::App& command, ValueFileOptions& options);
+
+/// The options checked (nullopt after the usage error for a malformed
+/// --column or --channel), with the warnings for scale texts the dialog
+/// would not take as written.
+std::optional<ReadOptions> read_value_file_options(std::string_view command, const ValueFileOptions& options);
+
 /// Resets the document as a new document window does (empty, saved 1, the
 /// start-up sampling frequency and amplitude range) and reads `path` into it
-/// as Open (native) or Data Import (text) would. On failure prints the error
-/// line and returns kExitFailed: an unreadable file, or a native file whose
-/// identification text does not match. kExitOk on success.
-int load_waveform(const std::string& path, AppState& state, FileFormat format);
+/// as Open (native) or Data Import (the other formats) would, printing a
+/// warning line for each clamped, dropped or limited value. On failure
+/// prints the error line and returns kExitFailed: an unreadable file, a
+/// native file whose identification text does not match, a CSV, WAV or
+/// NumPy file that is refused. kExitOk on success.
+int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options = {});
 int load_waveform(const std::string& path, AppState& state);
 
-/// Writes the document to `path` as Save As (native) or Data Export (text)
-/// would; the previous file stays as it was on failure. Prints the error
+/// Writes the document to `path` as Save As (native) or Data Export (the
+/// other formats) would; the previous file stays as it was on failure. Prints the error
 /// line and returns kExitFailed on failure.
 int store_waveform(const std::string& path, AppState& state, FileFormat format);
 int store_waveform(const std::string& path, AppState& state);
