@@ -2,6 +2,7 @@
 // unit prefix, eight to a line.
 #include "files/text_file.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "files/atomic_file.h"
@@ -13,6 +14,50 @@ namespace {
 
 constexpr std::size_t kTokenLimit = 11;
 constexpr int kValuesPerLine = 8;
+
+// A file written by Data Export holds at most 4095 different value texts, so
+// each token's code is computed once and looked up after that: the same
+// parse and the same conversion, done once per distinct text. A token (at
+// most 11 bytes) is its own key: bytes 0-7, then bytes 8-10 and the length.
+class TokenCodes {
+ public:
+  explicit TokenCodes(double amplitude_range) : amplitude_range_(amplitude_range) {}
+
+  SampleCode code_of(const char* token, std::size_t length, std::uint64_t low, std::uint32_t high) {
+    high |= static_cast<std::uint32_t>(length) << 24;
+    std::size_t slot = hash(low, high);
+    for (int probe = 0; probe < kProbes; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+      Entry& e = entries_[slot];
+      if (e.high == 0) {  // never a key: every key holds its non-zero length
+        e = {low, high, compute(token, length)};
+        return e.code;
+      }
+      if (e.low == low && e.high == high) return e.code;
+    }
+    return compute(token, length);  // a crowded neighbourhood: not kept
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 8192;
+  static constexpr int kProbes = 8;
+  struct Entry {
+    std::uint64_t low = 0;
+    std::uint32_t high = 0;
+    SampleCode code = 0;
+  };
+
+  static std::size_t hash(std::uint64_t low, std::uint32_t high) {
+    const std::uint64_t h = (low ^ (static_cast<std::uint64_t>(high) << 29)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h >> 51);
+  }
+
+  SampleCode compute(const char* token, std::size_t length) const {
+    return volts_to_code(parse_quantity(std::string_view(token, length)).value_or(0.0), amplitude_range_);
+  }
+
+  double amplitude_range_;
+  std::vector<Entry> entries_ = std::vector<Entry>(kSlots);
+};
 
 }  // namespace
 
@@ -51,12 +96,21 @@ void parse_text_file(std::string_view bytes, Document& doc) {
   const char* p = bytes.data() + pos;
   const char* const end = bytes.data() + bytes.size();
   char token[kTokenLimit];
+  TokenCodes codes(doc.amplitude_range);
   for (int index = 0; index < kBufferSize; ++index) {
     std::size_t length = 0;
+    std::uint64_t low = 0;
+    std::uint32_t high = 0;
     bool complete = false;
     while (p < end) {
       const char c = *p++;
       if (c == '\r' || c == '\n' || c == ' ') continue;
+      const auto byte = static_cast<unsigned char>(c);
+      if (length < 8) {
+        low |= static_cast<std::uint64_t>(byte) << (8 * length);
+      } else {
+        high |= static_cast<std::uint32_t>(byte) << (8 * (length - 8));
+      }
       token[length++] = c;
       if (c == 'V' || length == kTokenLimit) {
         complete = true;
@@ -66,8 +120,7 @@ void parse_text_file(std::string_view bytes, Document& doc) {
     // A token cut off by the end of the file is dropped.
     if (!complete) break;
     doc.last_index = index;
-    doc.samples[static_cast<std::size_t>(index)] =
-        volts_to_code(parse_quantity(std::string_view(token, length)).value_or(0.0), doc.amplitude_range);
+    doc.samples[static_cast<std::size_t>(index)] = codes.code_of(token, length, low, high);
   }
 }
 
