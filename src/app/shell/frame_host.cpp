@@ -1,10 +1,13 @@
 #include "shell/frame_host.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QToolBar>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/editing_dialogs.h"
+#include "dialogs/file_dialog_start.h"
 #include "dialogs/scale_dialog.h"
 #include "editor/document_window.h"
 #include "editor/mapping.h"
@@ -44,18 +47,18 @@ bool FrameHost::ask_save_question(const std::string& name) {
 bool FrameHost::run_scale_dialog(AppState& state) { return show_scale_dialog(&f_, state); }
 
 std::optional<std::string> FrameHost::choose_open_path() {
-  return file_dialog(QFileDialog::AcceptOpen, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
+  return file_dialog(QFileDialog::AcceptOpen, {}, QStringLiteral("Data files (*.dat)"), "dat");
 }
 std::optional<std::string> FrameHost::choose_save_as_path() {
-  return file_dialog(QFileDialog::AcceptSave, {}, QStringLiteral("Data files {*.dat} (*.dat)"), "dat");
+  return file_dialog(QFileDialog::AcceptSave, {}, QStringLiteral("Data files (*.dat)"), "dat");
 }
 std::optional<std::string> FrameHost::choose_import_path() {
   return file_dialog(QFileDialog::AcceptOpen, QStringLiteral("Data Import"),
-                     QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
+                     QStringLiteral("Text files (*.txt)"), "txt");
 }
 std::optional<std::string> FrameHost::choose_export_path() {
   return file_dialog(QFileDialog::AcceptSave, QStringLiteral("Data Export"),
-                     QStringLiteral("Text files {*.txt} (*.txt)"), "txt");
+                     QStringLiteral("Text files (*.txt)"), "txt");
 }
 
 void FrameHost::document_created() { f_.create_document_window(); }
@@ -133,13 +136,19 @@ std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, 
                                                   const QString& filter, const char* suffix) {
   QFileDialog dialog(&f_, title);
   dialog.setObjectName(QStringLiteral("FileDialog"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setNameFilters({filter, QStringLiteral("All  files {*.*} (*)")});
+  dialog.setNameFilters({filter, QStringLiteral("All  files (*)")});
   dialog.setDefaultSuffix(QString::fromLatin1(suffix));
-  if (!f_.state_.name_buffer.empty()) dialog.selectFile(QString::fromStdString(f_.state_.name_buffer));
+  const QString start = file_dialog_start(QString::fromStdString(f_.state_.name_buffer), QDir::currentPath(),
+                                          QDir::homePath());
+  if (QFileInfo(start).isDir()) {
+    dialog.setDirectory(start);
+  } else {
+    dialog.setDirectory(QFileInfo(start).absolutePath());
+    dialog.selectFile(start);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   std::string path = dialog.selectedFiles().first().toStdString();
   if (path.size() > kNameBufferLength) return std::nullopt;
