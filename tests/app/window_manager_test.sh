@@ -9,20 +9,40 @@ for tool in Xvfb openbox xprop; do
   command -v $tool >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+xvfb=""
+wm=""
+stop() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$work"
+  wm=""
+  xvfb=""
 }
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || skip "no X server could be started: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window || skip "openbox did not start: $(cat "$work/openbox.log")"
+trap 'stop; rm -rf "$work"' EXIT
+
+# One attempt: a display of our own (other servers may start at the same
+# time and take the number Xvfb first tried) with openbox managing it.
+start_display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; kill -0 $xvfb 2>/dev/null || return 1; sleep 0.1; done
+  [ -s "$work/display" ] && kill -0 $xvfb 2>/dev/null || return 1
+  export DISPLAY=":$(head -n1 "$work/display")"
+  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 300); do
+    kill -0 $wm 2>/dev/null || return 1
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+started=0
+for _ in 1 2 3 4 5; do
+  if start_display; then started=1; break; fi
+  stop
+done
+[ $started -eq 1 ] || skip "no X server with openbox could be started: $(cat "$work/xvfb.log" "$work/openbox.log")"
 cd "$work" && QT_QPA_PLATFORM=xcb "$check"
