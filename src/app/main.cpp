@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   zrt::app::enter_start_folder();
+  std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the save with its reason instead
   QApplication app(argc, argv);
   // Lets a Wayland compositor find the desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QString::fromUtf8(zrt::app::kDesktopId.data(), zrt::app::kDesktopId.size()));

@@ -43,6 +43,7 @@ TEST_F(Saving, EveryFailureSaysWhatAndWhy) {
       {{"run", "missing.zrt"}, "", "missing.zrt: cannot read: No such file or directory"},
       {{"run", "-"}, "new\nsave-as folder.dat\n", "-:2: folder.dat: cannot write: Is a directory"},
       {{"run", "-"}, "import missing.txt\n", "-:1: missing.txt: cannot read: No such file or directory"},
+      {{"run", "-"}, "import missing.csv\n", "-:1: missing.csv: cannot read: No such file or directory"},
   };
   for (const auto& c : cases) {
     const ToolRun r = run(c.args, c.script);
@@ -136,6 +137,9 @@ void Saving::expect_every_writer_keeps_the_previous_file(const fs::path& disk, c
       {{"convert", big.string(), d + "prev.dat"}, "", d + "prev.dat"},
       {{"convert", big.string(), d + "linked.dat"}, "", d + "linked.dat"},
       {{"convert", big.string(), d + "prev.dat.txt"}, "", d + "prev.dat.txt"},
+      {{"convert", big.string(), d + "new.csv"}, "", d + "new.csv"},
+      {{"convert", big.string(), d + "new.wav"}, "", d + "new.wav"},
+      {{"convert", big.string(), d + "new.npy"}, "", d + "new.npy"},
       {{"generate", "sine", "length=131072", "-o", d + "prev.dat"}, "", d + "prev.dat"},
       {{"run", "-"}, "open " + big.string() + "\nsave-as " + d + "prev.dat\n", "-:2: " + d + "prev.dat"},
       {{"plot", big.string(), "-o", d + "plot.pdf"}, "", d + "plot.pdf"},
@@ -159,7 +163,7 @@ void Saving::expect_every_writer_keeps_the_previous_file(const fs::path& disk, c
 TEST_F(Saving, AFileSizeLimitKeepsThePreviousFiles) {
   ASSERT_EQ(run({"generate", "sine", "length=131072", "-o", "big.dat"}).status, 0);
   fs::create_directory(dir_ / "limited");
-  prefix_ = "ulimit -f 8; trap '' XFSZ; ";
+  prefix_ = "ulimit -f 8; ";
   expect_every_writer_keeps_the_previous_file(dir_ / "limited", "File too large");
 }
 

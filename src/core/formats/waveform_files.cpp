@@ -113,9 +113,10 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
     return;
   }
   set_name_buffer(state, path);
-  const auto bytes = read_whole_file(path);
+  std::string reason;
+  const auto bytes = read_whole_file(path, &reason);
   if (!bytes) {
-    host.report_read_failure(path, "cannot read the file");
+    host.report_read_failure(path, reason);
     return;
   }
   const DecodedFile decoded = decode_value_file(format, *bytes);
