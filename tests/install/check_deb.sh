@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Reads the Debian package back with dpkg-deb: its control fields, the
-# dependencies dpkg-shlibdeps computed, its contents, and that no file in it
-# holds a path of the machine that built it.
+# dependencies dpkg-shlibdeps computed, its contents, that no file in it holds
+# a path of the machine that built it; then lintian.
 # Usage: check_deb.sh DEB VERSION SOURCE_DIR
 set -uo pipefail
 deb=$1 version=$2 source=$3
@@ -29,7 +29,7 @@ for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/share/applications/$id.desktop
   usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml \
   usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
   usr/share/man/man1/zrt770.1.gz usr/share/man/man1/zrt770-editor.1.gz \
-  usr/share/bash-completion/completions/zrt770; do
+  usr/share/bash-completion/completions/zrt770 usr/share/doc/zrt770/changelog.gz; do
   grep -qx "./$f" "$tmp/contents" || fail "the package lacks /$f"
 done
 grep -v '^\./usr/' "$tmp/contents" | grep -q . && fail "files outside /usr: $(grep -v '^\./usr/' "$tmp/contents")"
@@ -39,6 +39,11 @@ for f in "$tmp"/root/usr/share/man/man1/*.gz; do gunzip "$f"; done
 hits=$(grep -rlF "$source" "$tmp/root")
 [ -z "$hits" ] || fail "build paths in: $hits"
 file "$tmp/root/usr/bin/zrt770" | grep -q ', stripped' || fail "zrt770 is not stripped"
+
+# Debian's own package checker; the licence of the project is not decided yet,
+# so there is no copyright file to ship.
+lintian --fail-on error,warning --suppress-tags no-copyright-file "$deb" >"$tmp/lintian.log" 2>&1 ||
+  { grep -v '^running with root' "$tmp/lintian.log" >&2; fail "lintian"; }
 
 [ $failures -eq 0 ] && echo "package $deb: all checks passed"
 exit $((failures > 0))
