@@ -25,7 +25,7 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6prin
 done
 
 dpkg-deb --contents "$deb" | awk '{print $NF}' >"$tmp/contents"
-for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/share/applications/$id.desktop \
+for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770/zrt770-plot.so usr/share/applications/$id.desktop \
   usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml \
   usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
   usr/share/man/man1/zrt770.1.gz usr/share/man/man1/zrt770-editor.1.gz \

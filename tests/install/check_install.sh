@@ -33,6 +33,10 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$tmp/as.log"
   { cat "$tmp/as.log" >&2; fail "appstreamcli validate"; }
 
 [ "$("$usr/bin/zrt770" --version)" = "zrt770 $version" ] || fail "installed zrt770 --version"
+# `plot` finds its drawing module in the installed tree.
+"$usr/bin/zrt770" generate sine length=100 -o "$tmp/plotted.dat" &&
+  QT_QPA_PLATFORM=offscreen "$usr/bin/zrt770" plot "$tmp/plotted.dat" -o "$tmp/plotted.png" || fail "installed zrt770 plot"
+file -b "$tmp/plotted.png" | grep -q "^PNG image data" || fail "installed zrt770 plot wrote no PNG"
 
 for page in zrt770 zrt770-editor; do
   warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >"$tmp/$page.txt")
