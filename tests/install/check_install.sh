@@ -43,8 +43,14 @@ for page in zrt770 zrt770-editor; do
   [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
   grep -q "^NAME" "$tmp/$page.txt" || fail "man -l $page gives no page"
 done
-for command in info convert generate run send ports instrument plot; do
+# Every command and option the program has is in the manual page.
+long_options() { "$usr/bin/zrt770" "$@" --help | grep -oE '^ +(-[a-z],)?--[a-z][a-z-]*' | sed 's/.*--/--/' | sort -u; }
+commands=$("$usr/bin/zrt770" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && NF {print $1}')
+for command in $commands; do
   grep -Eq "^ {7}$command( |$)" "$tmp/zrt770.txt" || fail "zrt770(1) does not describe $command"
+  for option in $(long_options "$command"); do
+    grep -q -- "$option" "$tmp/zrt770.txt" || fail "zrt770(1) does not mention $command $option"
+  done
 done
 
 # The native file and the text data file get their types by content; any other
@@ -81,6 +87,10 @@ check_completion() {
   [ "$got" = "$want" ] || fail "completion of '$*' gives '$got', not '$want'"
 }
 check_completion "convert " zrt770 co
+# Each command's options, as its --help lists them.
+for command in $commands; do
+  check_completion "$(long_options "$command" | tr '\n' ' ')" zrt770 "$command" --
+done
 check_completion "exp-fall exp-rise " zrt770 generate exp
 check_completion "duty= " zrt770 generate square du
 check_completion "--page-width " zrt770 plot w.dat --page
