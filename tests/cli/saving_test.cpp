@@ -177,6 +177,15 @@ TEST_F(Saving, AFullDiskKeepsThePreviousFiles) {
   const std::unique_ptr<const fs::path, void (*)(const fs::path*)> unmount(
       &disk, [](const fs::path* p) { ::umount2(p->c_str(), MNT_DETACH); });
   expect_every_writer_keeps_the_previous_file(disk, "No space left on device");
+  // The same disk read-only: a small file does not fit either.
+  ASSERT_EQ(::mount("zrt-test", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  for (const char* name : {"prev.dat", "new.dat"}) {
+    const std::string target = (disk / name).string();
+    const ToolRun r = run({"convert", kNativeThree, target});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zrt770: " + target + ": cannot write: Read-only file system\n");
+  }
+  EXPECT_EQ(read_file(disk / "prev.dat"), "previous");
 }
 
 // Two plots into one name at once: both succeed, and the file is the whole

@@ -35,7 +35,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 /// Saves `bytes` as `path`; the only way the program replaces a file. A
 /// target the user may not write is refused ("Permission denied"), as are
 /// folders. A new file or a file of one link that the user owns is written
-/// to a temporary beside it (unique name, flushed to the disk) that is then
+/// to a temporary beside it (unique name, checked complete) that is then
 /// renamed over it, keeping its mode; a file with more than one hard link,
 /// one owned by someone else, or one in a folder the user may not write is
 /// overwritten in place once the new content is known to fit (the bytes

@@ -29,6 +29,7 @@ struct FakeHost : FileHost {
   std::vector<std::string> write_failures;
   std::vector<std::string> mismatches;
   std::vector<std::string> read_failures;
+  std::vector<std::string> reasons;  // of every failure, in order
   AppState* state = nullptr;
   // What the document looked like when the host heard of its creation.
   std::string created_name;
@@ -68,10 +69,13 @@ struct FakeHost : FileHost {
   }
   void report_write_failure(const std::string& p, const std::string& reason) override {
     write_failures.push_back(p);
-    EXPECT_FALSE(reason.empty());
+    reasons.push_back(reason);
   }
   void report_open_mismatch(const std::string& p) override { mismatches.push_back(p); }
-  void report_read_failure(const std::string& p, const std::string&) override { read_failures.push_back(p); }
+  void report_read_failure(const std::string& p, const std::string& reason) override {
+    read_failures.push_back(p);
+    reasons.push_back(reason);
+  }
 };
 
 class FileCommands : public ::testing::Test {
@@ -191,6 +195,7 @@ TEST_F(FileCommands, AFailedWriteAfterYesKeepsTheDocumentOpen) {
   EXPECT_EQ(state->doc.saved, 0);
   EXPECT_EQ(state->doc.last_index, 2);
   EXPECT_EQ(host.write_failures, (std::vector<std::string>{folder.file("taken")}));
+  EXPECT_EQ(host.reasons, (std::vector<std::string>{"Is a directory"}));
   EXPECT_EQ(TempFolder::read(folder.file("taken/inside")), "kept");
 }
 
@@ -319,6 +324,7 @@ TEST_F(FileCommands, DataImportClosesAnUnchangedDocumentWithoutAQuestion) {
   EXPECT_EQ(state->doc.sampling_frequency, 0);
   EXPECT_EQ(state->document_counter, 3);
   EXPECT_EQ(host.read_failures, (std::vector<std::string>{folder.file("none.txt")}));
+  EXPECT_EQ(host.reasons, (std::vector<std::string>{"No such file or directory"}));
 }
 
 TEST_F(FileCommands, DataExportProposesTheNameUpToItsFirstPointAndRenames) {
