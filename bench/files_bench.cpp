@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 std::unique_ptr<zrt::Document> full_document() {
   auto doc = std::make_unique<zrt::Document>();
-  doc->saved = 1;
+  doc->saved = true;
   doc->sampling_frequency = 9999000;
   doc->amplitude_range = 15.0f;
   doc->last_index = zrt::kMaxIndex;

@@ -60,7 +60,7 @@ class DocumentWindowTest : public QObject {
   }
 
   void hidden_view_window_gives_the_upper_pane_all_height() {
-    state_->view_window_visible = 0;
+    state_->view_window_visible = false;
     make_window(1000, 600);
     QCOMPARE(window_->zoom_window()->geometry(), QRect(45, 25, 935, 555));
     QCOMPARE(window_->view_window()->geometry(), QRect(0, 600, 1000, 0));

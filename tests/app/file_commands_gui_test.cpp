@@ -52,7 +52,7 @@ class FileCommandsGuiTest : public QObject {
     frame_->show();
   }
   void cleanup() {
-    state_->doc.saved = 1;
+    state_->doc.saved = true;
     frame_.reset();
   }
 
@@ -91,7 +91,7 @@ class FileCommandsGuiTest : public QObject {
     QFile written(path("wave.TXT"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().startsWith("SAMPLING  = "));
-    QCOMPARE(state_->doc.saved, 1);
+    QCOMPARE(state_->doc.saved, true);
   }
 
   void exit_with_unchanged_document_closes_it_then_asks() {
@@ -107,7 +107,7 @@ class FileCommandsGuiTest : public QObject {
   void exit_with_changed_document_cancelled_keeps_it_and_asks_nothing_more() {
     new_document();
     state_->doc.last_index = 5;
-    state_->doc.saved = 0;
+    state_->doc.saved = false;
     QString asked;
     test::answer_message_box(QMessageBox::Cancel, &asked);
     frame_->on_command(cmd::Exit);

@@ -81,8 +81,8 @@ class FrameTest : public QObject {
   }
 
   void both_bars_give_the_client_and_status_parts() {
-    state_->transfer.toolbar_visible = 1;
-    state_->transfer.statusbar_visible = 1;
+    state_->transfer.toolbar_visible = true;
+    state_->transfer.statusbar_visible = true;
     make_frame();
     QVERIFY(frame_->menu_action(cmd::ToolBar)->isChecked());
     frame_->frame_client()->resize(800, 600);
@@ -104,11 +104,11 @@ class FrameTest : public QObject {
     QCOMPARE(frame_->client_area()->geometry(), QRect(0, 28, 800, 572));
     frame_->on_command(cmd::StatusBar);
     QCOMPARE(frame_->client_area()->geometry(), QRect(0, 28, 800, 555));
-    QCOMPARE(state_->transfer.statusbar_visible, 1);
+    QCOMPARE(state_->transfer.statusbar_visible, true);
     frame_->on_command(cmd::ToolBar);
     QCOMPARE(frame_->client_area()->geometry(), QRect(0, 0, 800, 583));
     frame_->on_command(cmd::ViewWindow);
-    QCOMPARE(state_->view_window_visible, 1);
+    QCOMPARE(state_->view_window_visible, true);
     QVERIFY(frame_->menu_action(cmd::ViewWindow)->isChecked());
   }
 
@@ -170,19 +170,19 @@ class FrameTest : public QObject {
     const auto* canvas = static_cast<app::Canvas*>(frame_->document_window()->zoom_window()->canvas());
     QVERIFY(canvas->isVisible());
     QCOMPARE(canvas->image().pixel(5, 5) & 0xffffff, 0xffffffu);  // black background, inverted
-    state_->doc.saved = 1;
+    state_->doc.saved = true;
   }
 
   void transfer_busy_makes_routing_return_at_once() {
     make_frame();
-    state_->transfer_busy = 1;
+    state_->transfer_busy = true;
     frame_->on_command(cmd::ToolBar);
     frame_->menu_action(cmd::Select)->trigger();  // the toolkit moves the mark itself
-    QCOMPARE(state_->transfer.toolbar_visible, 0);
+    QCOMPARE(state_->transfer.toolbar_visible, false);
     QCOMPARE(state_->editor.tool, EditTool::FreeHand);
     QVERIFY(frame_->menu_action(cmd::FreeHand)->isChecked());
     QVERIFY(!frame_->close());  // close requests are refused too
-    state_->transfer_busy = 0;
+    state_->transfer_busy = false;
   }
 
   void clock_writes_hours_minutes_seconds() {

@@ -101,7 +101,7 @@ class TransmitTest : public QObject {
 
     QVERIFY(saw_dialog);
     QCOMPARE(state->transfer.data_length, 16);
-    QCOMPARE(state->transfer_busy, 0);
+    QCOMPARE(state->transfer_busy, false);
     const ReceivedExchange& got = instrument.simulator.received();
     QVERIFY2(got.complete && got.valid, instrument.simulator.summary().c_str());
     QCOMPARE(got.length, 16);
@@ -156,7 +156,7 @@ class TransmitTest : public QObject {
     QVERIFY(frame.document_window() != nullptr);
     QVERIFY(frame.isVisible());
     QCOMPARE(state->document_counter, 1);  // the New during the stream did nothing
-    QCOMPARE(state->transfer_busy, 0);
+    QCOMPARE(state->transfer_busy, false);
     QVERIFY2(instrument.simulator.received().valid, instrument.simulator.summary().c_str());
     QCOMPARE(int(instrument.simulator.received().samples.size()), kBufferSize);
     QVERIFY2(message.startsWith(QStringLiteral("    End Transmit [OK")), qPrintable(message));
@@ -174,7 +174,7 @@ class TransmitTest : public QObject {
     const int before = state->transfer.data_length;
     app::run_transmit(nullptr, *state);
     QCOMPARE(state->transfer.data_length, before);
-    QCOMPARE(state->transfer_busy, 0);
+    QCOMPARE(state->transfer_busy, false);
   }
 };
 

@@ -184,7 +184,7 @@ class ZoomWindowTest : public QObject {
 
   void busyFlagIgnoresButtonsButTheReadoutFollows() {
     fill(-1, 0);
-    state_->transfer_busy = 1;
+    state_->transfer_busy = true;
     state_->x_scale = cmd::XScaleLength;
     state_->doc.view.h_zoom_level = 9;
     press({420, 300});

@@ -27,7 +27,7 @@ class Plot : public ::testing::Test {
   // A native file of `length` samples, all `code`.
   std::string waveform(const std::string& name, int length, zrt::SampleCode code) const {
     auto doc = std::make_unique<zrt::Document>();
-    doc->saved = 1;
+    doc->saved = true;
     doc->last_index = length - 1;
     doc->sampling_frequency = 9999000;
     doc->amplitude_range = 15.0f;

@@ -17,7 +17,7 @@ void check(bool condition) {
 
 std::unique_ptr<zrt::Document> fresh_document() {
   auto doc = std::make_unique<zrt::Document>();
-  doc->saved = 1;
+  doc->saved = true;
   doc->last_index = -1;
   doc->sampling_frequency = 9999000;
   doc->amplitude_range = 15.0f;

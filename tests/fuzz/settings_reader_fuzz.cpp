@@ -22,8 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zrt::parse_settings_text(bytes, settings);
   check(settings.port_index >= 0 && settings.port_index < static_cast<int>(zrt::kPortNames.size()));
   check(settings.baud_index >= 0 && settings.baud_index < static_cast<int>(zrt::kBaudRates.size()));
-  check(settings.toolbar_visible == 0 || settings.toolbar_visible == 1);
-  check(settings.statusbar_visible == 0 || settings.statusbar_visible == 1);
   zrt::TransferSettings back;
   zrt::parse_settings_text(zrt::settings_file_text(settings), back);
   check(back.port_index == settings.port_index && back.baud_index == settings.baud_index &&

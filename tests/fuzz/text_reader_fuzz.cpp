@@ -20,7 +20,7 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   auto doc = std::make_unique<zrt::Document>();
-  doc->saved = 1;
+  doc->saved = true;
   doc->last_index = -1;
   zrt::parse_text_file(bytes, *doc);
   check(doc->last_index >= -1 && doc->last_index <= zrt::kMaxIndex);

@@ -215,7 +215,7 @@ TEST_F(PtyFixture, DeviceVanishingMidStreamEndsPromptly) {
   EXPECT_EQ(result.outcome, ExchangeOutcome::LinkLost);
   EXPECT_EQ(ui.message, "Error Communication");
   EXPECT_FALSE(link.is_open());
-  EXPECT_EQ(state->transfer_busy, 0);
+  EXPECT_FALSE(state->transfer_busy);
   EXPECT_LT(SteadyClock::now() - start, std::chrono::seconds(3));
 }
 

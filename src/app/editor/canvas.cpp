@@ -255,7 +255,7 @@ void Canvas::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
-  if (state_.transfer_busy == 1) {
+  if (state_.transfer_busy) {
     QWidget::mousePressEvent(event);
     return;
   }
@@ -270,7 +270,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
-  if (state_.transfer_busy == 1 || event->button() != Qt::LeftButton) {
+  if (state_.transfer_busy || event->button() != Qt::LeftButton) {
     QWidget::mouseReleaseEvent(event);
     return;
   }

@@ -22,7 +22,7 @@ DocumentWindow::DocumentWindow(AppState& state, DocumentWindowHooks hooks, QWidg
   zoom_->setGeometry(0, 200, 300, 100);
   view_ = new ViewWindow(state_, this);
   view_->setGeometry(0, 0, 100, 100);
-  view_->setVisible(state_.view_window_visible != 0);
+  view_->setVisible(state_.view_window_visible);
   lay_out_panes();
 }
 
@@ -39,7 +39,7 @@ void DocumentWindow::lay_out_panes() {
 }
 
 void DocumentWindow::lay_out_zoom_window() {
-  layout_ = lay_out_document(width(), height(), state_.view_window_visible != 0, state_.doc.view);
+  layout_ = lay_out_document(width(), height(), state_.view_window_visible, state_.doc.view);
   zoom_->setGeometry(layout_.zoom.x, layout_.zoom.y, layout_.zoom.width, layout_.zoom.height);
   update_zoom_clip();
 }

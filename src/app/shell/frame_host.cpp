@@ -102,12 +102,12 @@ void FrameHost::zoom_changed() {
 void FrameHost::toggled(int id) {
   const TransferSettings& flags = f_.state_.transfer;
   if (id == cmd::ToolBar) {
-    f_.toolbar_->setVisible(flags.toolbar_visible != 0);
+    f_.toolbar_->setVisible(flags.toolbar_visible);
   } else if (id == cmd::StatusBar) {
-    f_.status_->setVisible(flags.statusbar_visible != 0);
+    f_.status_->setVisible(flags.statusbar_visible);
   } else {
     if (!f_.document_) return;
-    f_.document_->view_window()->setVisible(f_.state_.view_window_visible != 0);
+    f_.document_->view_window()->setVisible(f_.state_.view_window_visible);
     f_.document_->lay_out_panes();
     return;
   }

@@ -73,8 +73,8 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   client_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   client->on_resize = [this] { lay_out_client(); };
 
-  toolbar_->setVisible(state_.transfer.toolbar_visible != 0);
-  status_->setVisible(state_.transfer.statusbar_visible != 0);
+  toolbar_->setVisible(state_.transfer.toolbar_visible);
+  status_->setVisible(state_.transfer.statusbar_visible);
   lay_out_client();
   set_document_commands_enabled(false);
   sync_marks();
@@ -227,9 +227,9 @@ void FrameWindow::sync_marks() {
   }
   menu_action(state_.x_scale == cmd::XScaleLength ? cmd::XScaleLength : cmd::XScaleTime)->setChecked(true);
   menu_action(state_.y_scale == cmd::YScalePercent ? cmd::YScalePercent : cmd::YScaleAmpl)->setChecked(true);
-  menu_action(cmd::ToolBar)->setChecked(state_.transfer.toolbar_visible != 0);
-  menu_action(cmd::StatusBar)->setChecked(state_.transfer.statusbar_visible != 0);
-  menu_action(cmd::ViewWindow)->setChecked(state_.view_window_visible != 0);
+  menu_action(cmd::ToolBar)->setChecked(state_.transfer.toolbar_visible);
+  menu_action(cmd::StatusBar)->setChecked(state_.transfer.statusbar_visible);
+  menu_action(cmd::ViewWindow)->setChecked(state_.view_window_visible);
 }
 
 void FrameWindow::create_document_window() {

@@ -44,7 +44,7 @@ struct ViewState {
 
 /// The per-document record, reset as a whole when a document is created.
 struct Document {
-  int saved = 0;
+  bool saved = false;
   SampleBuffer samples{};
   int last_index = 0;          // -1 empty; never above 131071
   float amplitude_range = 0;   // volts of code +2047
@@ -59,7 +59,7 @@ struct Selection {
   int end = 0;
   SampleCode top = 0;
   SampleCode bottom = 0;
-  int downward = 0;     // 1 when the first corner lay above the second
+  bool downward = false;  // the first corner lay above the second
   bool fresh = false;   // set by every selection, used up by the edit commands
 };
 
@@ -107,8 +107,8 @@ struct TransferSettings {
   int port_index = 1;   // 0 ... 3: COM1 ... COM4
   int baud_index = 5;   // 0 ... 5: 2400 ... 57600
   int data_length = 10000;
-  int toolbar_visible = 0;
-  int statusbar_visible = 0;
+  bool toolbar_visible = false;
+  bool statusbar_visible = false;
 };
 
 enum class EditTool : std::uint8_t { FreeHand = 0, Line = 1, Select = 2 };
@@ -162,12 +162,12 @@ struct AppState {
   std::uint32_t noise_state = 1;  // the one pseudo-random sequence
 
   TransferSettings transfer;
-  int transfer_busy = 0;
+  bool transfer_busy = false;
 
   EditorState editor;
   int x_scale = cmd::XScaleTime;
   int y_scale = cmd::YScaleAmpl;
-  int view_window_visible = 1;
+  bool view_window_visible = true;
 
   AppState() { undo[0] = kUndoEmptyMarker; }
 };

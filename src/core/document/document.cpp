@@ -11,7 +11,7 @@ void reset_drag_state(EditorState& editor) {
 
 void reset_document(AppState& state) {
   state.doc = Document{};
-  state.doc.saved = 1;
+  state.doc.saved = true;
   state.doc.last_index = -1;
   state.doc.amplitude_range = state.default_amplitude_range;
   state.doc.sampling_frequency = state.default_sampling_frequency;
@@ -21,7 +21,7 @@ void reset_document(AppState& state) {
 void take_undo_snapshot(AppState& state) {
   Document& doc = state.doc;
   state.undo_last_index = doc.last_index;
-  doc.saved = 0;
+  doc.saved = false;
   if (doc.last_index < 0) {
     state.undo[0] = kUndoEmptyWaveMarker;
     return;
@@ -52,7 +52,7 @@ OrderedCorners order_corners(Point first, Point second) {
   c.top = std::min(first.y, second.y);
   c.bottom = std::max(first.y, second.y);
   // Screen coordinates grow downward: a first corner above the second is a downward drag.
-  c.downward = first.y < second.y ? 1 : 0;
+  c.downward = first.y < second.y;
   return c;
 }
 
@@ -65,8 +65,8 @@ void set_selection(AppState& state, int start_index, int end_index, long top_cod
   sel.bottom = clamp_code(bottom_code);
 }
 
-SampleCode second_corner_level(const Selection& sel) { return sel.downward == 1 ? sel.bottom : sel.top; }
+SampleCode second_corner_level(const Selection& sel) { return sel.downward ? sel.bottom : sel.top; }
 
-SampleCode first_corner_level(const Selection& sel) { return sel.downward == 1 ? sel.top : sel.bottom; }
+SampleCode first_corner_level(const Selection& sel) { return sel.downward ? sel.top : sel.bottom; }
 
 }  // namespace zrt

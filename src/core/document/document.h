@@ -25,10 +25,10 @@ void take_undo_snapshot(AppState& state);
 void replace_samples(Document& doc, int start, int stop, const SampleBuffer& source, int count);
 
 /// Puts each coordinate pair of a rectangle in ascending order; returns the
-/// downward-drag flag (1 when the first corner's y is smaller).
+/// downward-drag flag (true when the first corner's y is smaller).
 struct OrderedCorners {
   int left, right, top, bottom;  // pixel coordinates, left <= right, top <= bottom
-  int downward;
+  bool downward;
 };
 OrderedCorners order_corners(Point first, Point second);
 

@@ -48,7 +48,7 @@ void undo(AppState& state) {
   if (state.undo[0] == kUndoEmptyMarker) return;
   Document& doc = state.doc;
   doc.last_index = std::min(state.undo_last_index, kMaxIndex);
-  doc.saved = 0;
+  doc.saved = false;
   if (doc.last_index >= 0) std::copy_n(state.undo.begin(), doc.last_index + 1, doc.samples.begin());
   state.undo_last_index = 0;
   state.undo[0] = kUndoEmptyMarker;

@@ -197,7 +197,7 @@ bool execute_pending_math(AppState& state, MathHost& host) {
   if (id == 0) return false;
   if (id != cmd::Resize) take_undo_snapshot(state);
   // Every run leaves the document modified, Resize even when cancelled.
-  state.doc.saved = 0;
+  state.doc.saved = false;
   run_operation(state, host, id);
   state.pending_math = 0;
   return true;

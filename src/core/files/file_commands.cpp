@@ -50,12 +50,12 @@ std::string new_document_name(int document_counter) {
 }
 
 bool close_question(AppState& state, FileHost& host) {
-  if (state.doc.saved == 1 || state.doc.last_index <= 0) {
-    state.doc.saved = 1;
+  if (state.doc.saved || state.doc.last_index <= 0) {
+    state.doc.saved = true;
     return true;
   }
   switch (host.ask_close_question(state.document_name)) {
-    case CloseAnswer::Cancel: state.doc.saved = 0; return false;
+    case CloseAnswer::Cancel: state.doc.saved = false; return false;
     // A failed write keeps the document open so that its samples are not
     // lost; the failure was reported by the writer.
     case CloseAnswer::Yes: return save_as(state, host) != SaveOutcome::Failed;
@@ -102,7 +102,7 @@ void open_path(AppState& state, FileHost& host, const std::string& path) {
     host.report_open_mismatch(path);
     return;
   }
-  state.doc.saved = 1;
+  state.doc.saved = true;
   ++state.document_counter;
 }
 
@@ -114,7 +114,7 @@ void file_save(AppState& state, FileHost& host) {
   // under a cut-off name.
   const std::string path = state.document_name;
   if (has_text_extension(path)) {
-    if (save_text_as(state, host, path)) state.doc.saved = 1;
+    if (save_text_as(state, host, path)) state.doc.saved = true;
     return;
   }
   save_native_as(state, host, path);

@@ -97,7 +97,7 @@ bool read_native_file(const std::string& path, Document& doc, std::string* error
 
 bool write_native_file(const std::string& path, Document& doc, std::string* error) {
   if (!write_file_atomically(path, native_file_bytes(doc), error)) return false;
-  doc.saved = 1;
+  doc.saved = true;
   return true;
 }
 

@@ -280,7 +280,7 @@ std::string status_line(const AppState& state) {
   };
   if (state.document_open) {
     add("name", state.document_name);
-    add("saved", std::to_string(state.doc.saved));
+    add("saved", state.doc.saved ? "1" : "0");
     add("last", std::to_string(state.doc.last_index));
     add("sampling", std::to_string(state.doc.sampling_frequency));
     add("amplitude", shortest_float_text(state.doc.amplitude_range));
@@ -289,7 +289,7 @@ std::string status_line(const AppState& state) {
   add("end", std::to_string(sel.end));
   add("top", std::to_string(sel.top));
   add("bottom", std::to_string(sel.bottom));
-  add("down", std::to_string(sel.downward));
+  add("down", sel.downward ? "1" : "0");
   add("fresh", std::to_string(sel.fresh ? 1 : 0));
   add("pending", std::to_string(state.pending_math));
   add("clipboard", std::to_string(state.clipboard_count));
@@ -340,7 +340,7 @@ struct Runner::Impl {
   void set_rectangle(const Command& c) {
     set_selection(state, c.start, c.end, static_cast<long>(std::clamp<long long>(c.top, kMinCode, kMaxCode)),
                   static_cast<long>(std::clamp<long long>(c.bottom, kMinCode, kMaxCode)));
-    state.selection.downward = c.down ? 1 : 0;
+    state.selection.downward = c.down;
   }
 
   // Runs the line's command through the router; file commands report

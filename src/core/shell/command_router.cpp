@@ -49,7 +49,7 @@ void run_math_command(AppState& state, int id, CommandHost& host) {
   choose_math_command(state, id);
 }
 
-void flip(int& flag) { flag = flag ? 0 : 1; }
+void flip(bool& flag) { flag = !flag; }
 
 }  // namespace
 

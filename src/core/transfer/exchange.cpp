@@ -112,7 +112,7 @@ bool ExchangeRun::write_command(std::string_view command) {
 bool ExchangeRun::send_samples() {
   const int length = state_.transfer.data_length;
   ui_.set_progress_range(length);
-  state_.transfer_busy = 1;
+  state_.transfer_busy = true;
   for (int i = 0; i < length && !lost_; ++i) {
     if (i % kProgressStep == 0) ui_.set_progress_position(i);
     ui_.pump_one_message();
@@ -121,7 +121,7 @@ bool ExchangeRun::send_samples() {
     buffer_[1] = word[1];
     if (write_buffer(2)) ++words_sent_;
   }
-  state_.transfer_busy = 0;
+  state_.transfer_busy = false;
   return !lost_;
 }
 

@@ -44,18 +44,19 @@ int read_leading_int(std::string_view text) {
 void apply_line(std::string_view line, TransferSettings& settings) {
   struct Key {
     std::string_view text;
-    int* field;
-    bool flag;
+    int* number;  // or else
+    bool* flag;   // any value but 0 sets it
   };
-  const Key keys[] = {{kPortKey, &settings.port_index, false},
-                      {kBaudKey, &settings.baud_index, false},
-                      {kToolbarKey, &settings.toolbar_visible, true},
-                      {kStatusBarKey, &settings.statusbar_visible, true}};
+  const Key keys[] = {{kPortKey, &settings.port_index, nullptr},
+                      {kBaudKey, &settings.baud_index, nullptr},
+                      {kToolbarKey, nullptr, &settings.toolbar_visible},
+                      {kStatusBarKey, nullptr, &settings.statusbar_visible}};
   for (const Key& key : keys) {
     const std::size_t at = line.find(key.text);
     if (at == std::string_view::npos) continue;
     const int value = read_leading_int(line.substr(at + key.text.size()));
-    *key.field = key.flag ? (value != 0 ? 1 : 0) : value;
+    if (key.number) *key.number = value;
+    if (key.flag) *key.flag = value != 0;
     return;
   }
 }
@@ -88,8 +89,8 @@ std::string settings_file_text(const TransferSettings& settings) {
   std::string text;
   text += std::string(kPortKey) + std::to_string(settings.port_index) + "\r\n";
   text += std::string(kBaudKey) + std::to_string(settings.baud_index) + "\r\n";
-  text += std::string(kToolbarKey) + (settings.toolbar_visible == 1 ? "1" : "0") + "\r\n";
-  text += std::string(kStatusBarKey) + (settings.statusbar_visible == 1 ? "1" : "0") + "\r\n";
+  text += std::string(kToolbarKey) + (settings.toolbar_visible ? "1" : "0") + "\r\n";
+  text += std::string(kStatusBarKey) + (settings.statusbar_visible ? "1" : "0") + "\r\n";
   return text;
 }
 

@@ -43,7 +43,7 @@ TEST(SampleModel, ResetGivesAnEmptySavedDocumentFromTheDefaults) {
   state->undo[0] = 5;
   reset_document(*state);
   EXPECT_EQ(state->doc.last_index, -1);
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
   EXPECT_EQ(state->doc.sampling_frequency, 100);
   EXPECT_EQ(state->doc.amplitude_range, 0.15f);
   EXPECT_EQ(state->doc.view.h_zoom_level, 0);
@@ -57,7 +57,7 @@ TEST(SampleModel, UndoSnapshot) {
   take_undo_snapshot(*state);
   EXPECT_EQ(state->undo[0], kUndoEmptyWaveMarker);
   EXPECT_EQ(state->undo_last_index, -1);
-  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_FALSE(state->doc.saved);
 
   state = test::state_with({4, 5});
   state->doc.samples[2] = 6;  // beyond the waveform: not taken
@@ -88,15 +88,15 @@ TEST(SampleModel, CornersAndLevels) {
   }
 
   auto state = test::state_with({});
-  state->selection.downward = 1;
+  state->selection.downward = true;
   set_selection(*state, 5, kMaxIndex, 9000, -300);
   EXPECT_TRUE(state->selection.fresh);
   EXPECT_EQ(state->selection.end, kMaxIndex);
   EXPECT_EQ(state->selection.top, 2047);
-  EXPECT_EQ(state->selection.downward, 1);  // kept
+  EXPECT_TRUE(state->selection.downward);  // kept
   EXPECT_EQ(second_corner_level(state->selection), -300);
   EXPECT_EQ(first_corner_level(state->selection), 2047);
-  state->selection.downward = 0;
+  state->selection.downward = false;
   EXPECT_EQ(second_corner_level(state->selection), 2047);
   EXPECT_EQ(first_corner_level(state->selection), -300);
 }

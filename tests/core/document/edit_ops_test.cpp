@@ -54,10 +54,10 @@ TEST(EditOps, CutThenPasteRestoresTheWaveformAndUndoRestoresOnce) {
   ASSERT_TRUE(run_edit_command(*state, cmd::Undo));  // back before the Paste
   EXPECT_EQ(codes(*state), (std::vector<int>{10, 40, 50}));
   EXPECT_EQ(state->undo[0], kUndoEmptyMarker);
-  state->doc.saved = 1;
+  state->doc.saved = true;
   ASSERT_TRUE(run_edit_command(*state, cmd::Undo));  // runs, changes nothing
   EXPECT_EQ(codes(*state), (std::vector<int>{10, 40, 50}));
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
 }
 
 TEST(EditOps, UndoOfAnEmptyWaveformSnapshotEmptiesAgain) {
@@ -69,7 +69,7 @@ TEST(EditOps, UndoOfAnEmptyWaveformSnapshotEmptiesAgain) {
   EXPECT_EQ(state->undo_last_index, -1);
   ASSERT_TRUE(run_edit_command(*state, cmd::Undo));
   EXPECT_EQ(state->doc.last_index, -1);
-  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_FALSE(state->doc.saved);
 }
 
 TEST(EditOps, EditCommandsNeedAFreshSelection) {
@@ -98,7 +98,7 @@ TEST(EditOps, SelectionPastTheEndMakesCopyCutDeleteDoNothing) {
     EXPECT_TRUE(run_edit_command(*state, id)) << id;
     EXPECT_EQ(codes(*state), (std::vector<int>{10, 20, 30})) << id;
     EXPECT_EQ(state->clipboard_count, 1) << id;
-    EXPECT_EQ(state->doc.saved, 1) << id;
+    EXPECT_TRUE(state->doc.saved) << id;
     EXPECT_FALSE(state->selection.fresh) << id;
   }
 }
@@ -200,7 +200,7 @@ TEST(EditOps, SelectAllAndPasteOnAnEmptyWaveform) {
 
 TEST(EditOps, SelectAllSetsTheSelectionAndTheSelectTool) {
   auto state = state_with({1, 2, 3, 4, 5});
-  state->selection.downward = 1;
+  state->selection.downward = true;
   state->editor = {EditTool::Line, DragState::LinePending, {1, 1}, {2, 2}, {3, 3}, true, true};
   test::ResizeAnswer host;
   select_all(*state, 900, -700, host);
@@ -208,12 +208,12 @@ TEST(EditOps, SelectAllSetsTheSelectionAndTheSelectTool) {
   EXPECT_EQ(state->selection.end, 4);
   EXPECT_EQ(state->selection.top, 900);
   EXPECT_EQ(state->selection.bottom, -700);
-  EXPECT_EQ(state->selection.downward, 1);
+  EXPECT_TRUE(state->selection.downward);
   EXPECT_TRUE(state->selection.fresh);
   EXPECT_EQ(state->editor.tool, EditTool::Select);
   EXPECT_EQ(state->editor.drag_state, DragState::Idle);
   EXPECT_FALSE(state->editor.clip_toggle);
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
   EXPECT_EQ(host.asked, 0);
 }
 

@@ -68,7 +68,7 @@ TEST(MathOps, EachOperationOnItsExample) {
     }
     run_on(*state, c.id, c.start, c.end, c.top, c.bottom, c.downward);
     EXPECT_EQ(codes(*state), c.expected) << c.what;
-    EXPECT_EQ(state->doc.saved, 0) << c.what;
+    EXPECT_FALSE(state->doc.saved) << c.what;
     EXPECT_EQ(state->pending_math, 0) << c.what;
     EXPECT_EQ(state->undo[0], c.waveform[0]) << c.what;
   }
@@ -190,7 +190,7 @@ TEST(MathOps, ResizeLengthAndHeight) {
   ASSERT_EQ(state->doc.last_index, 1998);
   for (int c = 0; c <= 1998; ++c) ASSERT_EQ(state->doc.samples[c], ((c / 2) * 2 - 999) / 2) << c;
   EXPECT_EQ(state->standard[5], state->doc.samples[5]);  // the scratch keeps the result
-  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_FALSE(state->doc.saved);
   EXPECT_EQ(state->undo_last_index, 999);
 
   state = test::state_of_length(1000, [](int i) { return i; });
@@ -240,7 +240,7 @@ TEST(MathOps, ResizeThroughTheExecutor) {
     EXPECT_EQ(host.asked, 1);
     EXPECT_EQ(state->doc.last_index, c.last);
     EXPECT_EQ(state->undo[0] != kUndoEmptyMarker, c.snapshot);
-    EXPECT_EQ(state->doc.saved, 0);  // even when cancelled
+    EXPECT_FALSE(state->doc.saved);  // even when cancelled
     EXPECT_EQ(state->pending_math, 0);
   }
 }
@@ -268,13 +268,13 @@ TEST(MathOps, ChoosingAndRunningThePendingOperation) {
   EXPECT_EQ(state->editor.tool, EditTool::Select);
   EXPECT_EQ(state->editor.drag_state, DragState::Idle);
   EXPECT_FALSE(state->editor.clip_toggle);
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
 
   // Nothing pending: nothing runs and nothing changes.
   test::ResizeAnswer host;
   state->pending_math = 0;
   EXPECT_FALSE(execute_pending_math(*state, host));
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
   EXPECT_EQ(state->undo[0], kUndoEmptyMarker);
 
   for (int id = 30; id <= 55; ++id) {

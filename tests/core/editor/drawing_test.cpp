@@ -117,7 +117,7 @@ TEST_F(Drawing, LineWritesOneStepShortOfTheSecondPoint) {
     if (c.untouched >= 0) {
       EXPECT_EQ(at(c.untouched), 5) << c.untouched;
     }
-    EXPECT_EQ(state->doc.saved, 0);
+    EXPECT_FALSE(state->doc.saved);
     EXPECT_EQ(state->undo_last_index, c.old_last);
   }
 }
@@ -147,7 +147,7 @@ TEST_F(Drawing, SelectUsesTheSelectionOffsetAndRunsThePendingMathOnTheLeftButton
     EXPECT_EQ(state->selection.end, index_at_column(v, 400, 30570));
     EXPECT_EQ(state->selection.top, 1364);      // trunc(200 x 2047 / 300)
     EXPECT_EQ(state->selection.bottom, -2047);  // below the canvas: clamped
-    EXPECT_EQ(state->selection.downward, 0);    // first corner below the second
+    EXPECT_FALSE(state->selection.downward);    // first corner below the second
     EXPECT_TRUE(state->selection.fresh);
   }
 }

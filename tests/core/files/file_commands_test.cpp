@@ -86,7 +86,7 @@ class FileCommands : public ::testing::Test {
     file_new(*state, host);
     ASSERT_TRUE(state->document_open);
     for (int c : codes) state->doc.samples[++state->doc.last_index] = static_cast<SampleCode>(c);
-    state->doc.saved = 0;
+    state->doc.saved = false;
     host.log.clear();
   }
   std::unique_ptr<AppState> state = std::make_unique<AppState>();
@@ -102,7 +102,7 @@ TEST_F(FileCommands, NewNamesTheDocumentsByTheCounter) {
     EXPECT_EQ(host.created_name, name);
     EXPECT_EQ(host.created_last, -1);  // reset before the window was made
     EXPECT_EQ(state->doc.samples[0], 0);
-    EXPECT_EQ(state->doc.saved, 1);
+    EXPECT_TRUE(state->doc.saved);
   }
   EXPECT_EQ(state->document_counter, 4);
   EXPECT_EQ(new_document_name(9), "TEST_SIGNAL9.dat");
@@ -139,7 +139,7 @@ TEST_F(FileCommands, TheCloseQuestionIsAskedOnlyForAnEditedDocumentOfTwoOrMoreSa
     EXPECT_EQ(host.log.size() == 2, c.asked);  // "close? ..." then "closed"
     EXPECT_EQ(host.log.back(), "closed");
     if (!c.asked) {
-      EXPECT_EQ(state->doc.saved, 1);
+      EXPECT_TRUE(state->doc.saved);
     }
   }
 }
@@ -158,10 +158,10 @@ TEST_F(FileCommands, CancelInTheCloseQuestionKeepsTheDocument) {
     EXPECT_TRUE(state->document_open);
     EXPECT_EQ(state->document_name, new_document_name(counter - 1));
     EXPECT_EQ(state->doc.last_index, 2);
-    EXPECT_EQ(state->doc.saved, 0);
+    EXPECT_FALSE(state->doc.saved);
     EXPECT_EQ(state->document_counter, counter);
     EXPECT_EQ(host.log.size(), 1u);  // only the question
-    state->doc.saved = 1;
+    state->doc.saved = true;
     ASSERT_TRUE(close_active_document(*state, host));
   }
 }
@@ -192,7 +192,7 @@ TEST_F(FileCommands, AFailedWriteAfterYesKeepsTheDocumentOpen) {
   host.path = folder.file("taken");
   EXPECT_FALSE(close_active_document(*state, host));
   EXPECT_TRUE(state->document_open);
-  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_FALSE(state->doc.saved);
   EXPECT_EQ(state->doc.last_index, 2);
   EXPECT_EQ(host.write_failures, (std::vector<std::string>{folder.file("taken")}));
   EXPECT_EQ(host.reasons, (std::vector<std::string>{"Is a directory"}));
@@ -205,7 +205,7 @@ TEST_F(FileCommands, SaveAnsweredNoWritesNothing) {
   host.save_answer = false;
   file_save(*state, host);
   EXPECT_FALSE(fs::exists(folder.file("wave.dat")));
-  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_FALSE(state->doc.saved);
   EXPECT_EQ(host.log, (std::vector<std::string>{"save? " + folder.file("wave.dat")}));
 }
 
@@ -220,7 +220,7 @@ TEST_F(FileCommands, SaveWritesTheFormatOfTheName) {
     new_document_with({2047, 0, -1024});
     state->document_name = folder.file(c.name);
     file_save(*state, host);
-    EXPECT_EQ(state->doc.saved, 1) << c.name;
+    EXPECT_TRUE(state->doc.saved) << c.name;
     EXPECT_EQ(state->name_buffer, folder.file(c.name));
     const std::string bytes = TempFolder::read(folder.file(c.name));
     EXPECT_EQ(bytes, c.text ? text_file_bytes(state->doc) : native_file_bytes(state->doc)) << c.name;
@@ -235,7 +235,7 @@ TEST_F(FileCommands, AFailingSaveKeepsTheSavedFlagAndReports) {
     new_document_with({1, 2});
     state->document_name = folder.file(name);
     file_save(*state, host);
-    EXPECT_EQ(state->doc.saved, 0) << name;
+    EXPECT_FALSE(state->doc.saved) << name;
     EXPECT_EQ(host.write_failures.back(), folder.file(name));
   }
   EXPECT_EQ(TempFolder::read(folder.file("taken/inside")), "kept");
@@ -248,18 +248,18 @@ TEST_F(FileCommands, SaveAsWritesNativeWhateverTheName) {
   file_save_as(*state, host);
   EXPECT_EQ(host.dialog_presets, (std::vector<std::string>{"TEST_SIGNAL0.dat"}));
   EXPECT_EQ(state->document_name, folder.file("as.txt"));
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
   EXPECT_EQ(TempFolder::read(folder.file("as.txt")), native_file_bytes(state->doc));
   // A later Save of that document writes text.
-  state->doc.saved = 0;
+  state->doc.saved = false;
   file_save(*state, host);
   EXPECT_EQ(TempFolder::read(folder.file("as.txt")), text_file_bytes(state->doc));
 
   host.path.reset();  // Cancel: nothing changes
-  state->doc.saved = 0;
+  state->doc.saved = false;
   file_save_as(*state, host);
   EXPECT_EQ(state->document_name, folder.file("as.txt"));
-  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_FALSE(state->doc.saved);
 }
 
 TEST_F(FileCommands, OpenReadsTheFileAndCountsTheDocument) {
@@ -271,7 +271,7 @@ TEST_F(FileCommands, OpenReadsTheFileAndCountsTheDocument) {
   EXPECT_EQ(state->doc.last_index, 2);
   EXPECT_EQ(state->doc.samples[1], -4);
   EXPECT_EQ(state->doc.sampling_frequency, 1234);
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
   EXPECT_EQ(state->document_counter, 1);
   EXPECT_TRUE(host.mismatches.empty());
 }
@@ -291,7 +291,7 @@ TEST_F(FileCommands, OpenOfAForeignOrMissingFileGivesAnEmptyDocumentAndKeepsTheC
     ASSERT_TRUE(state->document_open);
     EXPECT_EQ(state->document_name, c.path);
     EXPECT_EQ(state->doc.last_index, -1);
-    EXPECT_EQ(state->doc.saved, 1);
+    EXPECT_TRUE(state->doc.saved);
     EXPECT_EQ(state->doc.sampling_frequency, 9999000);
     EXPECT_EQ(host.mismatches, c.foreign ? std::vector<std::string>{c.path} : std::vector<std::string>{});
     EXPECT_EQ(host.read_failures, c.foreign ? std::vector<std::string>{} : std::vector<std::string>{c.path});
@@ -314,7 +314,7 @@ TEST_F(FileCommands, DataImportClosesAnUnchangedDocumentWithoutAQuestion) {
   EXPECT_EQ(state->document_name, folder.file("in.txt"));
   EXPECT_EQ(state->doc.last_index, 2);
   EXPECT_EQ(state->doc.samples[2], -1023);
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
   EXPECT_EQ(state->document_counter, 2);
 
   // An unreadable file still counts and gives 0 Hz and 0 V.
@@ -343,7 +343,7 @@ TEST_F(FileCommands, DataExportProposesTheNameUpToItsFirstPointAndRenames) {
     data_export(*state, host);
     EXPECT_EQ(host.dialog_presets, (std::vector<std::string>{c.proposed}));
     EXPECT_EQ(state->document_name, folder.file("out.txt"));
-    EXPECT_EQ(state->doc.saved, 0);  // unchanged by the export
+    EXPECT_FALSE(state->doc.saved);  // unchanged by the export
     EXPECT_EQ(TempFolder::read(folder.file("out.txt")),
               "SAMPLING  = 9.999MHz,AMPLITUDE =  15.0 V,\r\n 15.00 V 0.000mV-7.503 V");
     ASSERT_TRUE(close_active_document(*state, host));

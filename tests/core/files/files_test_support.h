@@ -14,7 +14,7 @@ namespace zrt::test {
 /// the start-up sampling frequency and amplitude range.
 inline std::unique_ptr<Document> fresh_document() {
   auto doc = std::make_unique<Document>();
-  doc->saved = 1;
+  doc->saved = true;
   doc->last_index = -1;
   doc->sampling_frequency = 9999000;
   doc->amplitude_range = 15.0f;

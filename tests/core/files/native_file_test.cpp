@@ -36,7 +36,7 @@ TEST(NativeFileRead, ReadsTheFixtureBack) {
   EXPECT_EQ(doc->samples[2], 2047);
   EXPECT_EQ(doc->sampling_frequency, 9999000);
   EXPECT_EQ(doc->amplitude_range, 15.0f);
-  EXPECT_EQ(doc->saved, 1);
+  EXPECT_TRUE(doc->saved);
 }
 
 TEST(NativeFileRead, MismatchLeavesTheDocumentAsReset) {
@@ -48,7 +48,7 @@ TEST(NativeFileRead, MismatchLeavesTheDocumentAsReset) {
     EXPECT_EQ(doc->last_index, -1);
     EXPECT_EQ(doc->sampling_frequency, 9999000);
     EXPECT_EQ(doc->amplitude_range, 15.0f);
-    EXPECT_EQ(doc->saved, 1);
+    EXPECT_TRUE(doc->saved);
   }
 }
 
@@ -133,15 +133,15 @@ TEST(NativeFileRead, FileWrapperNeverCreatesOrNeedsWriteAccess) {
 TEST(NativeFileWrite, SetsSavedOnlyOnSuccess) {
   TempFolder folder;
   auto doc = document_with({-2047, 0, 2047});
-  doc->saved = 0;
+  doc->saved = false;
   std::string error;
   EXPECT_FALSE(write_native_file(folder.file("no_such_folder/wave.dat"), *doc, &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(doc->saved, 0);
+  EXPECT_FALSE(doc->saved);
 
   const std::string path = folder.file("wave.dat");
   ASSERT_TRUE(write_native_file(path, *doc, &error)) << error;
-  EXPECT_EQ(doc->saved, 1);
+  EXPECT_TRUE(doc->saved);
   EXPECT_EQ(TempFolder::read(path), kThreeSamples);
 }
 

@@ -39,7 +39,7 @@ TEST(TextFileRead, ReadsTheFixtureWithTruncation) {
   EXPECT_EQ(doc->samples[2], -1023);  // -7.503 / 15 x 2047 = -1023.9, toward zero
   EXPECT_EQ(doc->sampling_frequency, 9999000);
   EXPECT_EQ(doc->amplitude_range, 15.0f);
-  EXPECT_EQ(doc->saved, 1);
+  EXPECT_TRUE(doc->saved);
 }
 
 TEST(TextFileRead, TokensAndHeaders) {
@@ -101,10 +101,10 @@ TEST(TextFileRead, UnreadableFileGivesZeroHeaderAndCreatesNothing) {
 TEST(TextFileWrite, WritesThroughTheFileAndLeavesSavedAlone) {
   TempFolder folder;
   auto doc = document_with({2047, 0, -1024});
-  doc->saved = 0;
+  doc->saved = false;
   const std::string path = folder.file("wave.txt");
   ASSERT_TRUE(write_text_file(path, *doc));
-  EXPECT_EQ(doc->saved, 0);
+  EXPECT_FALSE(doc->saved);
   EXPECT_EQ(TempFolder::read(path), TempFolder::read(ZRT_TEST_DATA "/text_three_samples.txt"));
   EXPECT_FALSE(write_text_file(folder.file("no_such_folder/wave.txt"), *doc));
 }

@@ -162,7 +162,7 @@ TEST_F(Script, CodesOfTheRectangleAreClampedAndDefaultToFullScale) {
   EXPECT_EQ(state_->selection.end, 131071);
   EXPECT_EQ(state_->selection.top, 2047);
   EXPECT_EQ(state_->selection.bottom, -2047);
-  EXPECT_EQ(state_->selection.downward, 0);
+  EXPECT_FALSE(state_->selection.downward);
 }
 
 TEST_F(Script, EditCommandsThroughTheScript) {
@@ -293,7 +293,7 @@ TEST_F(Script, FailedSaveKeepsTheDocumentUnsaved) {
   // A directory in the way: the writer cannot replace it.
   const auto r = run("new\ninsert sine length=20\nselect-all\nsave-as " + locked + "\nstatus\n");
   EXPECT_EQ(r.status, kExitFailed);
-  EXPECT_EQ(state_->doc.saved, 0);
+  EXPECT_FALSE(state_->doc.saved);
   EXPECT_TRUE(fs::is_directory(locked));
 }
 
@@ -337,7 +337,7 @@ TEST_F(Script, ResizeAndWave) {
   auto r = run("resize 50 200\n");
   ASSERT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(codes(), (std::vector<int>{200, 600}));
-  EXPECT_EQ(state_->doc.saved, 0);
+  EXPECT_FALSE(state_->doc.saved);
   // A field text that is no number reads as 1 %.
   r = run("resize abc 100\n");
   EXPECT_EQ(state_->doc.last_index, 0);
@@ -356,7 +356,7 @@ TEST_F(Script, DumpWritesOneCodeALine) {
   open_with({-2047, 0, 5, 2047});
   ASSERT_EQ(run("dump " + dumped + "\n").status, kExitOk);
   EXPECT_EQ(read_file(dumped), "-2047\n0\n5\n2047\n");
-  EXPECT_EQ(state_->doc.saved, 1);
+  EXPECT_TRUE(state_->doc.saved);
 }
 
 TEST_F(Script, ReadmeExample) {

@@ -63,21 +63,21 @@ TEST(CommandRouter, DocumentCommandsDoNothingWithoutADocument) {
     EXPECT_EQ(run_command(state, id, host), CommandOutcome::Refresh) << id;
     EXPECT_TRUE(host.calls.empty()) << id;
     EXPECT_EQ(state.pending_math, 0) << id;
-    EXPECT_EQ(state.view_window_visible, 1) << id;
+    EXPECT_TRUE(state.view_window_visible) << id;
     EXPECT_EQ(state.doc.view.h_zoom_level, 0) << id;
   }
 }
 
 TEST(CommandRouter, NothingRunsWhileATransferIsBusy) {
   auto state = open_document(10);
-  state->transfer_busy = 1;
+  state->transfer_busy = true;
   RecordingHost host;
   for (int id : {cmd::New, cmd::Smooth, cmd::ToolBar, cmd::Exit, cmd::Line}) {
     EXPECT_EQ(run_command(*state, id, host), CommandOutcome::Nothing) << id;
   }
   EXPECT_TRUE(host.calls.empty());
   EXPECT_EQ(state->pending_math, 0);
-  EXPECT_EQ(state->transfer.toolbar_visible, 0);
+  EXPECT_FALSE(state->transfer.toolbar_visible);
   EXPECT_EQ(state->editor.tool, EditTool::FreeHand);
 }
 
@@ -117,7 +117,7 @@ TEST(CommandRouter, ResizeAsksAndRunsAtOnce) {
   EXPECT_EQ(host.calls, std::vector<std::string>{"resize"});
   EXPECT_EQ(state->pending_math, 0);
   EXPECT_EQ(state->doc.last_index, 49);
-  EXPECT_EQ(state->doc.saved, 0);
+  EXPECT_FALSE(state->doc.saved);
 }
 
 TEST(CommandRouter, SelectAllSelectsTheWaveformAndKeepsTheCanvas) {
@@ -143,8 +143,8 @@ TEST(CommandRouter, ToolsTogglesZoomAndWindowCommands) {
   EXPECT_FALSE(state->editor.clip_toggle);
   run_command(*state, cmd::ToolBar, host);
   run_command(*state, cmd::ViewWindow, host);
-  EXPECT_EQ(state->transfer.toolbar_visible, 1);
-  EXPECT_EQ(state->view_window_visible, 0);
+  EXPECT_TRUE(state->transfer.toolbar_visible);
+  EXPECT_FALSE(state->view_window_visible);
   run_command(*state, cmd::HZoomIn, host);
   EXPECT_EQ(state->doc.view.h_zoom_level, 1);
   run_command(*state, cmd::XScaleLength, host);

@@ -126,7 +126,7 @@ struct FakeUi : ExchangeUi {
   void close_progress_window() override { log_.push_back("close progress"); }
   void pump_one_message() override {
     ++pumps;
-    if (state_->transfer_busy == 1) ++busy_pumps;
+    if (state_->transfer_busy) ++busy_pumps;
   }
   void show_message(const std::string& text) override {
     log_.push_back("message " + text);
@@ -151,7 +151,7 @@ class ExchangeTest : public ::testing::Test {
   void SetUp() override {
     state = std::make_unique<AppState>();
     state->document_open = true;
-    state->doc.saved = 1;
+    state->doc.saved = true;
     state->doc.sampling_frequency = 9999000;
     state->doc.amplitude_range = 15.0f;
     set_document_length(10000);
@@ -201,12 +201,12 @@ TEST_F(ExchangeTest, CompleteExchangeSendsEveryByteAndShowsOK) {
             log);
   EXPECT_EQ(ui.pumps, 10000);
   EXPECT_EQ(ui.busy_pumps, 10000);
-  EXPECT_EQ(state->transfer_busy, 0);
+  EXPECT_FALSE(state->transfer_busy);
   EXPECT_EQ(ui.range, 10000);
   ASSERT_EQ(ui.positions.size(), 20u);  // 0, 512, ..., 9728
   EXPECT_EQ(ui.positions.back(), 9728);
   EXPECT_EQ(state->doc.samples, before);
-  EXPECT_EQ(state->doc.saved, 1);
+  EXPECT_TRUE(state->doc.saved);
 }
 
 TEST_F(ExchangeTest, SilentInstrumentRecordsStartByteThriceWithoutRealWaiting) {
@@ -417,7 +417,7 @@ TEST_F(ExchangeTest, DeviceLostEndsPromptlyWithClosedPort) {
     EXPECT_EQ(result.outcome, ExchangeOutcome::LinkLost);
     EXPECT_EQ(result.message, "Error Communication");
     EXPECT_FALSE(link.is_open);
-    EXPECT_EQ(state->transfer_busy, 0);
+    EXPECT_FALSE(state->transfer_busy);
     EXPECT_LE(link.reads_after_loss, 1);
     EXPECT_LT(clock.now_ms, 2000);
     EXPECT_EQ(log.back(), "close port");

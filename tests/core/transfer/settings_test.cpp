@@ -25,8 +25,8 @@ TEST(SettingsFile, StartupValuesWriteTheFourDefaultLines) {
   TransferSettings s;
   s.port_index = 3;
   s.baud_index = 0;
-  s.toolbar_visible = 1;
-  s.statusbar_visible = 1;
+  s.toolbar_visible = true;
+  s.statusbar_visible = true;
   EXPECT_EQ(settings_file_text(s), "Com Port :3\r\nBaudrate :0\r\nToolbar :1\r\nStatusBar :1\r\n");
 }
 
@@ -73,8 +73,8 @@ TEST(SettingsFile, LongLineIsReadIn256ByteChunks) {
   parse_settings_text(std::string(256, 'x') + "Com Port :0\r\nBaudrate :1\r\nToolbar :1\r\nStatusBar :1\r\n", s);
   EXPECT_EQ(s.port_index, 0);
   EXPECT_EQ(s.baud_index, 1);
-  EXPECT_EQ(s.toolbar_visible, 1);
-  EXPECT_EQ(s.statusbar_visible, 0);
+  EXPECT_TRUE(s.toolbar_visible);
+  EXPECT_FALSE(s.statusbar_visible);
 }
 
 class SettingsFileOnDisk : public ::testing::Test {
@@ -98,10 +98,10 @@ class SettingsFileOnDisk : public ::testing::Test {
 
 TEST_F(SettingsFileOnDisk, MissingFileKeepsValuesAndWriteCreatesIt) {
   TransferSettings s;
-  s.toolbar_visible = 1;
+  s.toolbar_visible = true;
   read_settings_file(path, s);
   EXPECT_EQ(s.port_index, 1);
-  EXPECT_EQ(s.toolbar_visible, 1);
+  EXPECT_TRUE(s.toolbar_visible);
   ASSERT_TRUE(write_settings_file(path, TransferSettings{}));
   EXPECT_EQ(contents(), "Com Port :1\r\nBaudrate :5\r\nToolbar :0\r\nStatusBar :0\r\n");
 }
@@ -110,13 +110,13 @@ TEST_F(SettingsFileOnDisk, RewriteCutsALongerFileAndRoundTrips) {
   { std::ofstream(path, std::ios::binary) << "StatusBar :7\r\n" << std::string(1000, 'z') << "\r\n"; }
   TransferSettings s;
   read_settings_file(path, s);
-  EXPECT_EQ(s.statusbar_visible, 1);
+  EXPECT_TRUE(s.statusbar_visible);
   ASSERT_TRUE(write_settings_file(path, s));
   EXPECT_EQ(contents(), "Com Port :1\r\nBaudrate :5\r\nToolbar :0\r\nStatusBar :1\r\n");
   TransferSettings back;
-  back.statusbar_visible = 0;
+  back.statusbar_visible = false;
   read_settings_file(path, back);
-  EXPECT_EQ(back.statusbar_visible, 1);
+  EXPECT_TRUE(back.statusbar_visible);
   // Only the settings file is left in the folder: no temporary behind it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
