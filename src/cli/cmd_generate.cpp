@@ -1,4 +1,5 @@
-// `zrt770 generate SHAPE [FIELD=TEXT ...] -o OUT`: the standard waveform alone
+// `zrt770 generate SHAPE [FIELD=TEXT ...] -o OUT` (or `generate formula EXPR
+// [length=N] [seed=K] -o OUT`): the standard waveform alone
 // in a file, as the equivalent script makes it in a fresh application state.
 #include <iostream>
 #include <memory>
@@ -35,7 +36,9 @@ std::vector<std::vector<std::string>> generate_script(const GenerateOptions& o, 
                      o.amplitude_range.value_or(start_up.amplitude)});
   }
   lines.push_back({"new"});
-  std::vector<std::string> insert{"insert", o.shape};
+  // `generate formula EXPR ...` confirms the FORMULA dialog instead.
+  std::vector<std::string> insert = o.shape == "formula" ? std::vector<std::string>{"formula"}
+                                                         : std::vector<std::string>{"insert", o.shape};
   insert.insert(insert.end(), o.fields.begin(), o.fields.end());
   lines.push_back(std::move(insert));
   lines.push_back({"select-all"});
@@ -47,10 +50,11 @@ std::vector<std::vector<std::string>> generate_script(const GenerateOptions& o, 
 void add_generate_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("generate", "Write the standard waveform SHAPE alone into OUT");
   auto o = std::make_shared<GenerateOptions>();
-  sub->add_option("SHAPE", o->shape, "sine, square, triangle, ramp, sinc, exp-rise, exp-fall, noise or dc")
+  sub->add_option("SHAPE", o->shape, "sine, square, triangle, ramp, sinc, exp-rise, exp-fall, noise, dc, or formula followed by EXPR")
       ->required();
   sub->add_option("FIELDS", o->fields,
-                  "FIELD=TEXT with FIELD one of length, cycles, ampl, offset, phase, duty, zerocross, damp");
+                  "FIELD=TEXT with FIELD one of length, cycles, ampl, offset, phase, duty, zerocross, damp; "
+                  "for formula: EXPR [length=N] [seed=K]");
   sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text (hertz, digits)");
   sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text (volts)");
   sub->add_option("-o,--output", o->out, "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, else native), or -")

@@ -102,6 +102,12 @@ struct WaveParams {
   WaveWorkingValues working;
 };
 
+/// The FORMULA dialog's remembered expression and LENGTH (kept for the run).
+struct FormulaParams {
+  std::string expression = "A*sin(2*pi*x)";
+  int length = 10000;
+};
+
 /// Serial port choices and the flags kept in the settings file.
 struct TransferSettings {
   int port_index = 1;   // 0 ... 3: COM1 ... COM4
@@ -159,6 +165,7 @@ struct AppState {
   std::string name_buffer;  // the file dialogs' name (at most 260 characters)
 
   WaveParams wave;
+  FormulaParams formula;
   std::uint32_t noise_state = 1;  // the one pseudo-random sequence
 
   TransferSettings transfer;

@@ -18,6 +18,8 @@ inline constexpr int NoMathCommand = 42;
 inline constexpr int MirrorVertical = 43, MirrorHorizontal = 44, Smooth = 45, Resize = 46;
 inline constexpr int FreeHand = 47, Line = 48, Select = 49, SelectAll = 50, WaveForms = 51;
 inline constexpr int StatusBar = 52, ToolBar = 53, ViewWindow = 54, About = 55;
+// Beyond the original menu: the FORMULA dialog, in Options after Wave Forms.
+inline constexpr int Formula = 56;
 inline constexpr int CancelDrag = 60, SaveAsText = 70;
 inline constexpr int SelectScale = 32771;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
 #include "document/command_ids.h"
+#include "formula/formula_dialog.h"
 #include "shell/command_router.h"
 #include "shell/menu_model.h"
 #include "synthesis/wave_dialog.h"
@@ -19,7 +21,7 @@ namespace {
 
 // How a line runs: through the router (Routed, and Scale, Form and Resize
 // with their dialog texts) or by the script itself.
-enum class Verb { Routed, Scale, Form, Wave, Resize, Select, Mark, Dump, Status };
+enum class Verb { Routed, Scale, Form, Formula, Wave, Resize, Select, Mark, Dump, Status };
 
 struct VerbInfo {
   std::string_view word;
@@ -56,6 +58,7 @@ constexpr VerbInfo kVerbs[] = {
     {"sub-form", Verb::Form, cmd::SubWaveForm, 1, -1},
     {"mul-form", Verb::Form, cmd::MulWaveForm, 1, -1},
     {"insert", Verb::Form, cmd::WaveForms, 1, -1},
+    {"formula", Verb::Formula, cmd::Formula, 1, 3},
     {"wave", Verb::Wave, 0, 1, -1},
     {"resize", Verb::Resize, cmd::Resize, 2, 2},
     {"select", Verb::Select, 0, 2, 5},
@@ -79,6 +82,9 @@ struct Command {
   // SHAPE [FIELD=TEXT ...]
   int shape = 0;
   std::vector<std::pair<WaveField, std::string>> fields;
+  // EXPR [length=N] [seed=K]
+  std::optional<std::string> formula_length;
+  std::uint64_t seed = kDefaultFormulaSeed;
   // select / mark
   int start = 0;
   int end = 0;
@@ -125,6 +131,16 @@ std::string quoted(std::string_view word) {
   return text;
 }
 
+// A message that may quote the user's text, on one line of plain ASCII.
+std::string printable(std::string_view text) {
+  std::string line;
+  for (const char ch : text.substr(0, 300)) {
+    const auto byte = static_cast<unsigned char>(ch);
+    line += (byte >= 0x20 && byte < 0x7f) ? ch : '?';
+  }
+  return line;
+}
+
 std::optional<ParseError> parse_wave_arguments(Command& c) {
   const auto shape = shape_from_word(c.args[0]);
   if (!shape) return ParseError{"unknown shape " + quoted(c.args[0])};
@@ -136,6 +152,24 @@ std::optional<ParseError> parse_wave_arguments(Command& c) {
     const auto field = wave_field_from_word(std::string_view(arg).substr(0, eq));
     if (!field) return ParseError{"unknown field " + quoted(std::string_view(arg).substr(0, eq))};
     c.fields.emplace_back(*field, arg.substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
+std::optional<ParseError> parse_formula_arguments(Command& c) {
+  for (std::size_t i = 1; i < c.args.size(); ++i) {
+    const std::string_view arg = c.args[i];
+    if (arg.starts_with("length=")) {
+      c.formula_length = std::string(arg.substr(7));
+    } else if (arg.starts_with("seed=")) {
+      const std::string_view digits = arg.substr(5);
+      const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), c.seed);
+      if (digits.empty() || ec != std::errc{} || ptr != digits.data() + digits.size()) {
+        return ParseError{"seed " + quoted(digits) + " is no whole number 0 ... 18446744073709551615"};
+      }
+    } else {
+      return ParseError{"expected length=N or seed=K, got " + quoted(arg)};
+    }
   }
   return std::nullopt;
 }
@@ -181,6 +215,7 @@ std::optional<ParseError> parse_command(const std::vector<std::string>& words, C
   switch (c.info->verb) {
     case Verb::Form:
     case Verb::Wave: return parse_wave_arguments(c);
+    case Verb::Formula: return parse_formula_arguments(c);
     case Verb::Select:
     case Verb::Mark: return parse_rectangle(c);
     default: return std::nullopt;
@@ -194,6 +229,9 @@ struct ScriptHost final : CommandHost {
   MathHost::ResizeTexts resize_texts;
   std::optional<ScaleFieldTexts> scale_texts;  // the `scale` line's; else the dialog's own
   const Command* wave = nullptr;               // the line whose SHAPE and fields answer STANDARD WAVEFORM
+  const Command* formula = nullptr;            // the line whose EXPR and fields answer FORMULA
+  std::optional<FormulaOutcome> formula_outcome;
+  std::string formula_length_used;             // LENGTH as the dialog read it
   std::optional<std::string> failure;  // a file could not be read or written
   std::vector<std::string> warnings;
 
@@ -222,6 +260,15 @@ struct ScriptHost final : CommandHost {
   std::optional<ResizeTexts> ask_resize() override { return resize_texts; }
   bool ask_standard_waveform(AppState& state) override {
     return wave != nullptr && confirm_wave_dialog_with(state, wave->shape, wave->fields);
+  }
+  bool ask_formula(AppState& state) override {
+    if (formula == nullptr) return false;
+    FormulaFieldTexts texts = formula_dialog_opening_texts(state);
+    texts.expression = formula->args[0];
+    if (formula->formula_length) texts.length = *formula->formula_length;
+    formula_outcome = confirm_formula_dialog(state, texts, formula->seed);
+    formula_length_used = texts.length;
+    return formula_outcome->ok();
   }
 };
 
@@ -391,6 +438,8 @@ struct Runner::Impl {
         host.wave = nullptr;
         return status;
       }
+      case Verb::Formula:
+        return formula(c, line_number);
       case Verb::Resize:
         host.resize_texts = {c.args[0], c.args[1]};
         return route(c, line_number);
@@ -414,6 +463,27 @@ struct Runner::Impl {
       default:
         return route(c, line_number);
     }
+  }
+
+  // The FORMULA dialog confirmed with the line's texts, then the insertion
+  // pending. A refused expression is a usage error, a value that is not
+  // finite a failure; limited values get a warning.
+  int formula(const Command& c, long long line_number) {
+    host.formula = &c;
+    host.formula_outcome.reset();
+    const int status = route(c, line_number);
+    host.formula = nullptr;
+    if (status != kExitOk || !host.formula_outcome) return status;
+    const FormulaOutcome& outcome = *host.formula_outcome;
+    if (c.formula_length && *c.formula_length != host.formula_length_used) {
+      message(line_number, "formula: length " + quoted(*c.formula_length) + " read as " + host.formula_length_used);
+    }
+    if (!outcome.ok()) {
+      message(line_number, "formula: " + printable(formula_outcome_text(outcome)));
+      return outcome.status == FormulaStatus::Invalid ? kExitUsage : kExitFailed;
+    }
+    if (outcome.clamped > 0) message(line_number, "formula: " + formula_outcome_text(outcome));
+    return kExitOk;
   }
 
   int dump(const std::string& path, long long line_number) {

@@ -97,6 +97,13 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
       host.all_selected();
       return CommandOutcome::MarksOnly;
     }
+    case cmd::Formula:
+      // The insertion of Wave Forms, with the buffer filled from a formula.
+      if (open && host.ask_formula(state)) {
+        host.show_set_start_point();
+        choose_math_command(state, cmd::WaveForms);
+      }
+      break;
     case cmd::SelectScale:
       if (host.run_scale_dialog(state)) apply_scale_to_document(state);
       break;

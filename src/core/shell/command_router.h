@@ -15,6 +15,9 @@ struct CommandHost : FileHost, MathHost {
   /// The STANDARD WAVEFORM dialog before Add/Sub/Mul Wave Form and Wave
   /// Forms; true when confirmed (the standard buffer is then filled).
   virtual bool ask_standard_waveform(AppState& state) = 0;
+  /// The FORMULA dialog before its insertion; true when confirmed (the
+  /// standard buffer is then filled).
+  virtual bool ask_formula(AppState& /*state*/) { return false; }
   /// The " Set Start Point. " message after the dialog of Wave Forms.
   virtual void show_set_start_point() {}
   /// The codes of the visible area's top and bottom edges, for Select All.

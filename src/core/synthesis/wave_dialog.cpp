@@ -265,12 +265,14 @@ WaveFieldEnables wave_field_enables(int shape) {
   return e;
 }
 
+int read_wave_length_field(std::string& text) { return read_integer_field(text, kMinLength, kMaxLength); }
+
 void read_wave_fields(AppState& state, WaveFieldTexts& texts) {
   WaveParams& w = state.wave;
   const double range = document_amplitude_range(state);
   auto text = [&](WaveField f) -> std::string& { return texts[index_of(f)]; };
 
-  state.standard_length = read_integer_field(text(WaveField::Length), kMinLength, kMaxLength);
+  state.standard_length = read_wave_length_field(text(WaveField::Length));
 
   {
     double c = read_field_number(text(WaveField::Cycles)).value;

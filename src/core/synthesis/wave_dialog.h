@@ -25,6 +25,10 @@ using WaveFieldTexts = std::array<std::string, kWaveFieldCount>;
 /// The texts the fields show when the dialog opens (from the remembered parameters).
 WaveFieldTexts wave_dialog_opening_texts(const AppState& state);
 
+/// Reads a LENGTH text as the dialog does: truncated, limited to 8 ... 131072;
+/// `text` becomes the integer when the value was limited.
+int read_wave_length_field(std::string& text);
+
 /// Enable flags of a shape (LENGTH and OFFSET always on).
 WaveFieldEnables wave_field_enables(int shape);
 
