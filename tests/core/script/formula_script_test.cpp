@@ -77,7 +77,7 @@ TEST(FormulaScript, ErrorsAndWarnings) {
   };
   for (const Case& c : cases) {
     auto state = std::make_unique<AppState>();
-    const ScriptResult r = run(*state, std::string("new\n") + c.line + "\n");
+    const ScriptResult r = run(*state, std::string("new\n") + c.line + "\nselect-all\n");
     EXPECT_EQ(r.status, c.status) << c.line;
     EXPECT_EQ(r.err, std::string("zrt770: s.zrt:2: ") + c.err + "\n") << c.line;
     if (c.status != 0) {
