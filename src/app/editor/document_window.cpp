@@ -23,6 +23,7 @@ DocumentWindow::DocumentWindow(AppState& state, DocumentWindowHooks hooks, QWidg
   view_ = new ViewWindow(state_, this);
   view_->setGeometry(0, 0, 100, 100);
   view_->setVisible(state_.view_window_visible);
+  setFocusProxy(zoom_);  // the keys scroll the zoom window
   lay_out_panes();
 }
 

@@ -1,8 +1,14 @@
 #include "editor/zoom_window.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <cstdlib>
 
+#include "document/command_ids.h"
 #include "editor/canvas.h"
+#include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
 
 namespace zrt::app {
@@ -47,6 +53,10 @@ ZoomWindow::ZoomWindow(AppState& state, ZoomWindowHooks hooks, QWidget* parent)
   hbar_->setValue(500);
   hbar_->hide();
   vbar_->hide();
+  // The keys scroll the canvas; a click on it gives the zoom window the focus.
+  setFocusPolicy(Qt::StrongFocus);
+  hbar_->setFocusPolicy(Qt::NoFocus);
+  vbar_->setFocusPolicy(Qt::NoFocus);
   connect(hbar_, &QScrollBar::actionTriggered, this, &ZoomWindow::horizontal_action);
   connect(vbar_, &QScrollBar::actionTriggered, this, &ZoomWindow::vertical_action);
   connect(hbar_, &QScrollBar::sliderReleased, this,
@@ -104,6 +114,78 @@ void ZoomWindow::after_scroll(bool changed) {
   if (hooks_.repaint_document) hooks_.repaint_document();
   canvas_->repaint_all();
   if (hooks_.repaint_overview) hooks_.repaint_overview();
+}
+
+void ZoomWindow::scroll_to_end(bool vertical, bool end) {
+  // As dragging the thumb to the end of its bar and letting it go.
+  QScrollBar* bar = vertical ? vbar_ : hbar_;
+  const int thumb = end ? bar->maximum() : bar->minimum();
+  ViewState& view = state_.doc.view;
+  const auto scroll = vertical ? vertical_scroll : horizontal_scroll;
+  const bool changed = scroll(view, ScrollAction::ThumbTrack, thumb);
+  scroll(view, ScrollAction::ThumbReleased, 0);
+  bar->setSliderPosition(vertical ? zrt::vertical_bar(view).position : zrt::horizontal_bar(view).position);
+  after_scroll(changed);
+}
+
+void ZoomWindow::zoom_at(bool vertical, bool in, QPoint canvas_position) {
+  if (!hooks_.send_command) return;
+  const ViewState before = state_.doc.view;
+  const int index = index_at_column(before, canvas_position.x(), view_offset(before));
+  const int code = code_at_row(before, canvas_position.y());
+  // The menu's zoom command, through the frame as a menu choice goes.
+  hooks_.send_command(vertical ? (in ? cmd::VZoomIn : cmd::VZoomOut) : (in ? cmd::HZoomIn : cmd::HZoomOut));
+  ViewState& view = state_.doc.view;
+  if (vertical ? view.v_zoom_level == before.v_zoom_level : view.h_zoom_level == before.h_zoom_level) return;
+  if (vertical) {
+    view.v_scroll = scroll_keeping_code(view, code, canvas_position.y());
+  } else {
+    view.h_scroll = scroll_keeping_index(view, index, canvas_position.x());
+  }
+  update_scroll_bars();
+  after_scroll(true);
+}
+
+void ZoomWindow::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (state_.transfer_busy) return;
+  const QPoint delta = event->angleDelta();
+  wheel_rest_ += delta.y() != 0 ? delta.y() : delta.x();
+  const int notches = wheel_rest_ / QWheelEvent::DefaultDeltasPerStep;
+  wheel_rest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  if (notches == 0) return;
+  const bool vertical = event->modifiers().testFlag(Qt::ShiftModifier);
+  if (event->modifiers().testFlag(Qt::ControlModifier)) {
+    const QPoint at = canvas_->mapFrom(this, event->position().toPoint());
+    for (int i = 0; i < std::abs(notches); ++i) zoom_at(vertical, notches > 0, at);
+    return;
+  }
+  // Away from the user (a positive delta) scrolls back: left, or up.
+  const auto action = notches > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+  QScrollBar* bar = vertical ? vbar_ : hbar_;
+  for (int i = 0; i < std::abs(notches) * QApplication::wheelScrollLines(); ++i) bar->triggerAction(action);
+}
+
+void ZoomWindow::keyPressEvent(QKeyEvent* event) {
+  const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+  QScrollBar* paged = shift ? vbar_ : hbar_;
+  const auto act = [&](QScrollBar* bar, QAbstractSlider::SliderAction action) {
+    if (!state_.transfer_busy) bar->triggerAction(action);
+  };
+  switch (event->key()) {
+    case Qt::Key_Left: act(hbar_, QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: act(hbar_, QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Up: act(vbar_, QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: act(vbar_, QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: act(paged, QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: act(paged, QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      if (!state_.transfer_busy) scroll_to_end(shift, event->key() == Qt::Key_End);
+      break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
 }
 
 void ZoomWindow::cancel_drag() { canvas_->cancel_drag(); }

@@ -52,18 +52,27 @@ class ZoomWindow : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  /// Wheel: line actions across (Shift: up and down); Ctrl: zoom around the
+  /// mouse (Ctrl + Shift: vertically).
+  void wheelEvent(QWheelEvent* event) override;
+  /// Arrows: line actions; Page Up/Down: page actions across (Shift: up and
+  /// down); Home/End: to the start or end (Shift: top or bottom).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void lay_out();
   void horizontal_action(int action);
   void vertical_action(int action);
   void after_scroll(bool changed);
+  void scroll_to_end(bool vertical, bool end);
+  void zoom_at(bool vertical, bool in, QPoint canvas_position);
 
   AppState& state_;
   ZoomWindowHooks hooks_;
   Canvas* canvas_ = nullptr;
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;
+  int wheel_rest_ = 0;  // eighths of a degree short of a whole notch
 };
 
 }  // namespace zrt::app

@@ -1,6 +1,7 @@
 #include "editor/mapping.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "editor/zoom_scroll.h"
 #include "numtext/number_text.h"
@@ -42,6 +43,53 @@ int code_at_row(const ViewState& view, int y) {
   const double scroll = static_cast<double>(view.v_scroll) * 2047.0 * (v - 1) / 1000.0 / v;
   if (h <= 0) return saturate_to_int(scroll);
   return saturate_to_int(static_cast<double>(h - y) * 2047.0 / v / h + scroll);
+}
+
+namespace {
+
+// The position among `estimate` - 2 ... `estimate` + 2 (within lo ... hi)
+// whose view puts `wanted` nearest to what `shown` reads from it.
+template <typename Shown>
+int nearest_position(double estimate, int lo, int hi, int wanted, Shown shown) {
+  const int centre = std::clamp(saturate_to_int(estimate), lo, hi);
+  int best = centre;
+  long long best_miss = -1;
+  for (int p = std::max(lo, centre - 2); p <= std::min(hi, centre + 2); ++p) {
+    const long long miss = std::llabs(static_cast<long long>(shown(p)) - wanted);
+    if (best_miss < 0 || miss < best_miss) {
+      best = p;
+      best_miss = miss;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+int scroll_keeping_index(const ViewState& view, int index, int x) {
+  const int z = h_factor(view);
+  if (z <= 1) return 0;
+  const int last_column = std::max(view.canvas_width - 1, 1);
+  const double offset = index - 131071.0 / z * x / last_column;
+  const double estimate = offset * z * 1000.0 / (131071.0 * (z - 1));
+  ViewState probe = view;
+  return nearest_position(estimate, 0, 1000, index, [&](int p) {
+    probe.h_scroll = p;
+    return index_at_column(probe, x, view_offset(probe));
+  });
+}
+
+int scroll_keeping_code(const ViewState& view, int code, int y) {
+  const int v = v_factor(view);
+  if (v <= 1) return 0;
+  const int h = std::max(view.canvas_half_height, 1);
+  const double rest = code - static_cast<double>(h - y) * 2047.0 / v / h;
+  const double estimate = rest * 1000.0 * v / (2047.0 * (v - 1));
+  ViewState probe = view;
+  return nearest_position(estimate, -1000, 1000, code, [&](int q) {
+    probe.v_scroll = q;
+    return code_at_row(probe, y);
+  });
 }
 
 float level_at_row(const ViewState& view, int y) {

@@ -18,6 +18,13 @@ int code_at_row(const ViewState& view, int y);
 /// hand the result to level_to_code unrounded.
 float level_at_row(const ViewState& view, int y);
 SampleCode level_to_code(double level);
+/// The horizontal scroll position P (0 ... 1000) that shows sample `index`
+/// at canvas column x, or as near to it as a P can; 0 at horizontal level 0.
+/// Zooming around the mouse keeps the sample under it with this.
+int scroll_keeping_index(const ViewState& view, int index, int x);
+/// The vertical scroll position Q (-1000 ... 1000) that shows code `code` at
+/// canvas row y, or as near as a Q can; 0 at vertical level 0.
+int scroll_keeping_code(const ViewState& view, int code, int y);
 /// y(v) of a code, for painting.
 int row_of_code(const ViewState& view, int code);
 /// x of the sample at `index`, for painting (O the view offset).

@@ -91,4 +91,30 @@ TEST(Mapping, PaintingRowsAndColumns) {
 }
 
 }  // namespace
+// Zooming around the mouse: the position found shows the sample (or code)
+// at the same column (row) again whenever some position can, and the nearest
+// end of the range otherwise.
+TEST(Mapping, ScrollPositionsKeepASampleOrCodeInPlace) {
+  for (int level = 1; level <= 9; ++level)
+    for (const int p : {0, 1, 137, 500, 999, 1000})
+      for (const int x : {0, 475, 950}) {
+        const ViewState seen = canvas(951, 400, level, p);
+        const int index = index_at_column(seen, x, view_offset(seen));
+        const ViewState found = canvas(951, 400, level, scroll_keeping_index(seen, index, x));
+        EXPECT_EQ(index_at_column(found, x, view_offset(found)), index) << level << " " << p << " " << x;
+      }
+  for (int level = 1; level <= 5; ++level)
+    for (const int q : {-1000, -999, -333, 0, 640, 1000})
+      for (const int y : {0, 200, 399}) {
+        const ViewState seen = canvas(951, 400, 0, 0, level, q);
+        const int code = code_at_row(seen, y);
+        const ViewState found = canvas(951, 400, 0, 0, level, scroll_keeping_code(seen, code, y));
+        EXPECT_EQ(code_at_row(found, y), code) << level << " " << q << " " << y;
+      }
+  EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 1), 0, 950), 0);          // left of the plane's start
+  EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 1), 131071, 0), 1000);    // right of its end
+  EXPECT_EQ(scroll_keeping_code(canvas(951, 400, 0, 0, 1), 2047, 399), 1000);
+  EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 0, 500), 70000, 100), 0);  // level 0 never scrolls
+}
+
 }  // namespace zrt
