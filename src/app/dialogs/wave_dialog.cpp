@@ -26,6 +26,18 @@ QRect dialog_rect(int x, int y, int w, int h) {
           static_cast<int>(h * kUnitY)};
 }
 
+void paint_wave_preview(QPainter& p, const std::array<int, 180>& rows) {
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(Qt::white);
+  p.drawRect(0, 0, 180, 120);
+  p.setPen(QPen(QColor(255, 255, 0), 1));
+  p.drawLine(0, 59, 180, 59);
+  p.setPen(QPen(Qt::black, 1));
+  for (int x = 0; x < 179; ++x) {
+    p.drawLine(x, rows[static_cast<std::size_t>(x)], x + 1, rows[static_cast<std::size_t>(x + 1)]);
+  }
+}
+
 /// The 180 x 120 preview picture; every paint draws the shape anew (so NOISE
 /// advances the noise sequence with each draw).
 class WavePreview : public QWidget {
@@ -37,15 +49,7 @@ class WavePreview : public QWidget {
   void paintEvent(QPaintEvent*) override {
     rows = wave_preview_rows(state_);
     QPainter p(this);
-    p.setPen(QPen(Qt::white, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(0, 0, 180, 120);
-    p.setPen(QPen(QColor(255, 255, 0), 1));
-    p.drawLine(0, 59, 180, 59);
-    p.setPen(QPen(Qt::black, 1));
-    for (int x = 0; x < 179; ++x) {
-      p.drawLine(x, rows[static_cast<std::size_t>(x)], x + 1, rows[static_cast<std::size_t>(x + 1)]);
-    }
+    paint_wave_preview(p, rows);
   }
 
  private:

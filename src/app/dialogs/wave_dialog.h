@@ -10,8 +10,13 @@
 
 class QComboBox;
 class QLineEdit;
+class QPainter;
 
 namespace zrt::app {
+
+/// Draws a preview as the dialog does: the white 180 x 120 area, the yellow
+/// centre line and the black trace through `rows` (y = 59 - code).
+void paint_wave_preview(QPainter& p, const std::array<int, 180>& rows);
 
 class WavePreview;
 

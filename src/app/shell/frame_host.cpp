@@ -8,6 +8,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/editing_dialogs.h"
 #include "dialogs/file_dialog_start.h"
+#include "dialogs/formula_dialog.h"
 #include "dialogs/scale_dialog.h"
 #include "editor/document_window.h"
 #include "editor/mapping.h"
@@ -74,6 +75,7 @@ void FrameHost::report_write_failure(const std::string& path, const std::string&
 std::optional<MathHost::ResizeTexts> FrameHost::ask_resize() { return show_resize_dialog(&f_); }
 
 bool FrameHost::ask_standard_waveform(AppState& state) { return show_wave_dialog(&f_, state); }
+bool FrameHost::ask_formula(AppState& state) { return show_formula_dialog(&f_, state); }
 void FrameHost::show_set_start_point() { app::show_set_start_point(&f_); }
 
 std::pair<SampleCode, SampleCode> FrameHost::visible_levels(const AppState& state) {

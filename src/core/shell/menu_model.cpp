@@ -40,6 +40,7 @@ std::vector<MenuEntry> build_main_menu() {
                         item("&Offset", Offset), item("Smoo&th", Smooth), separator(), item("&Resize...", Resize)}),
       submenu("&Options", {item("&Free Hand", FreeHand), item("&Line", Line), item("S&elect", Select), separator(),
                            item("Select &All", SelectAll), separator(), item("&Wave Forms...", WaveForms),
+                           item("F&ormula...", Formula),
                            separator(), item("&Tool Bar", ToolBar), item("&Status Bar", StatusBar),
                            item("&View Window", ViewWindow)}),
       submenu("&Help", {item("&About...", About)}),
@@ -60,7 +61,7 @@ const std::vector<int>& document_only_commands() {
                                        Delete,      AddWaveForm,   AddWaveBuffer, SubWaveForm,   SubWaveBuffer,
                                        MulWaveForm, MulWaveBuffer, Abs,           Clipping,      Offset,
                                        Smooth,      Resize,        SelectAll,     WaveForms,     ViewWindow,
-                                       MirrorHorizontal, MirrorVertical, SelectScale};
+                                       MirrorHorizontal, MirrorVertical, SelectScale, Formula};
   return ids;
 }
 

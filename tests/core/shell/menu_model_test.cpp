@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "document/command_ids.h"
 
@@ -21,13 +23,22 @@ TEST(MainMenu, EveryMenuIdOnceAndDocumentCommandsAreMenuItems) {
   collect_ids(main_menu(), ids);
   const std::set<int> unique(ids.begin(), ids.end());
   EXPECT_EQ(unique.size(), ids.size());
-  EXPECT_EQ(ids.size(), 51u);  // 1 ... 55 without 17, 22, 27, 30 and 42, plus 32771
+  EXPECT_EQ(ids.size(), 52u);  // 1 ... 55 without 17, 22, 27, 30 and 42, plus 32771 and Formula (56)
   for (int id : document_only_commands()) EXPECT_TRUE(unique.count(id)) << id;
-  EXPECT_EQ(document_only_commands().size(), 28u);
+  EXPECT_EQ(document_only_commands().size(), 29u);  // with Formula
   for (const auto& t : toolbar_entries())
     if (t.id != 0) {
       EXPECT_TRUE(unique.count(t.id)) << t.id;
     }
+}
+
+TEST(MainMenu, FormulaFollowsWaveFormsInOptions) {
+  std::vector<std::string> texts;
+  for (const auto& e : main_menu()[4].children) texts.push_back(e.kind == MenuEntry::Kind::Separator ? "-" : e.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"&Free Hand", "&Line", "S&elect", "-", "Select &All", "-",
+                                             "&Wave Forms...", "F&ormula...", "-", "&Tool Bar", "&Status Bar",
+                                             "&View Window"}));
+  EXPECT_EQ(main_menu()[4].children[7].id, cmd::Formula);
 }
 
 TEST(Clock, HourWithoutLeadingZero) {
