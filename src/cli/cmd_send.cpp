@@ -57,6 +57,8 @@ struct SendOptions {
   std::string baud = "57600";
   std::optional<std::string> length;
   bool force = false;
+  std::optional<std::string> format_text;
+  std::optional<FileFormat> format;  // of FILE `-`
   ReadOptions read;
 };
 
@@ -85,7 +87,7 @@ bool check_length_option(const std::optional<std::string>& text) {
 
 int run_send(const SendOptions& options, int baud) {
   auto state = std::make_unique<AppState>();
-  const FileFormat format = format_of(options.file);
+  const FileFormat format = format_of(options.file, options.format);
   if (const int status = load_waveform(options.file, *state, format, options.read); status != kExitOk) return status;
   warn_if_empty_or_zero(options.file, state->doc, format);
   if (has_zero_scale(state->doc) && !options.force) {
@@ -133,13 +135,15 @@ void add_send_command(CLI::App& app, int& exit_code) {
   sub->add_option("--length", options->length,
                   "Data Length field text, digits only, limited to 8 ... 131072 (default: the document's length)");
   sub->add_flag("--force", options->force, "Send even a waveform whose sampling frequency or amplitude range is 0");
+  sub->add_option("--format", options->format_text, "Format of FILE - (standard input): native (default), text, csv, wav or npy");
   sub->callback([&exit_code, options, values] {
+    // The first usage error stops the command before anything else is said.
+    exit_code = kExitUsage;
     const auto baud = read_baud_option("send", options->baud);
+    if (!baud || !read_format_option("send", options->format_text, {options->file}, options->format)) return;
+    if (!check_length_option(options->length)) return;
     const auto read = read_value_file_options("send", *values);
-    if (!baud || !read || !check_length_option(options->length)) {
-      exit_code = kExitUsage;
-      return;
-    }
+    if (!read) return;
     options->read = *read;
     exit_code = run_send(*options, *baud);
   });

@@ -252,6 +252,12 @@ TEST_F(SendToSimulator, LimitedLengthWarnsAndForceSendsAZeroScale) {
   EXPECT_EQ(forced.send_out, "    End Transmit [OK ]   ");
   EXPECT_EQ(forced.send_err, "zrt770: " + zero + ": the amplitude range is 0 V\n");
   EXPECT_NE(forced.summary.find(" words=8 valid=1"), std::string::npos) << forced.summary;
+
+  // Standard input in the format --format names.
+  const std::string text = write_input("in.txt", 30);
+  const Run piped = exchange("", "- --format text <" + text);
+  EXPECT_EQ(piped.send_status, 0) << piped.send_err;
+  EXPECT_NE(piped.summary.find(" words=30 valid=1"), std::string::npos) << piped.summary;
 }
 
 TEST_F(SendToSimulator, ComNamesInAnyCase) {
