@@ -1,7 +1,9 @@
 #include "transfer/settings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "files/atomic_file.h"
 
@@ -120,6 +122,11 @@ void read_settings_file(const std::string& path, TransferSettings& settings) {
 }
 
 bool write_settings_file(const std::string& path, const TransferSettings& settings) {
+  // Only a regular file (or none) is written: a named pipe without a reader
+  // would hold the editor at Exit for good, and a device is no settings file.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
   return write_file_atomically(path, settings_file_text(settings));
 }
 

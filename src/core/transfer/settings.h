@@ -52,8 +52,9 @@ inline constexpr std::size_t kSettingsReadLimit = 4096;
 void read_settings_file(const std::string& path, TransferSettings& settings);
 
 /// Writes the four lines to `path` through the one saving path: a file the
-/// user may not write gets nothing written, and a failure leaves the
-/// previous file as it was. Returns false on failure; the caller reports
+/// user may not write, or anything but a regular file (a folder, a pipe, a
+/// device), gets nothing written, and a failure leaves the previous file as
+/// it was. Returns false on failure; the caller reports
 /// nothing.
 bool write_settings_file(const std::string& path, const TransferSettings& settings);
 

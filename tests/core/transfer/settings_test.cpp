@@ -165,6 +165,11 @@ TEST_F(SettingsFileOnDisk, EveryOddFileReadsAsNoFile) {
     EXPECT_EQ(s.port_index, c.expected.port);
     EXPECT_EQ(s.baud_index, c.expected.baud);
     EXPECT_EQ(s.toolbar_visible, c.expected.toolbar);
+    // At Exit: nothing is written into a folder, pipe or device, and the
+    // write does not wait for a reader.
+    if (!fs::is_regular_file(path) && fs::exists(path)) {
+      EXPECT_FALSE(write_settings_file(path, s));
+    }
   }
   fs::remove_all(path);
 }
