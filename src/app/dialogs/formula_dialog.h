@@ -34,12 +34,15 @@ class FormulaDialog : public QDialog {
   /// The rows of the preview last computed (y = 59 - value, 0 ... 120).
   const std::array<int, 180>& preview_rows() const;
 
+  /// Evaluates the fields and redraws the preview and the message line, as
+  /// the end of the delay after typing does.
+  void update_preview();
+
   void accept() override;
   void reject() override;
 
  private:
   FormulaFieldTexts texts() const;
-  void update_preview();
   void show_outcome(const FormulaOutcome& outcome);
 
   AppState& state_;
