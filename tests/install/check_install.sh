@@ -74,6 +74,26 @@ for pair in wave.dat=application/x-zrt770-waveform wave.txt=text/x-zrt770-text \
   [ "$got" = "$want" ] || fail "xdg-mime gives $file the type '$got', not $want"
 done
 
+# Opening the file as a GLib file manager does starts the editor from its
+# entry with the file's absolute path, naming the entry in
+# GIO_LAUNCHED_DESKTOP_FILE (which sends the editor to the home folder). A
+# stand-in for the editor reports what it was given.
+mkdir -p "$tmp/gio/share/applications" "$tmp/gio/bin"
+cp "$share/applications/$id.desktop" "$tmp/gio/share/applications/"
+update-desktop-database "$tmp/gio/share/applications" || fail "update-desktop-database"
+ln -s "$tmp/mime" "$tmp/gio/share/mime"
+cat >"$tmp/gio/bin/zrt770-editor" <<'STANDIN'
+#!/bin/sh
+printf '%s\n' "$GIO_LAUNCHED_DESKTOP_FILE" "$@" >"$REPORT.part" && mv "$REPORT.part" "$REPORT"
+STANDIN
+chmod +x "$tmp/gio/bin/zrt770-editor"
+(cd / && PATH="$tmp/gio/bin:$PATH" REPORT="$tmp/launched" XDG_DATA_DIRS="$tmp/gio/share" \
+  XDG_DATA_HOME="$tmp/nohome" XDG_CONFIG_HOME="$tmp/nohome" gio open "$tmp/wave.dat") || fail "gio open"
+for _ in $(seq 100); do [ -f "$tmp/launched" ] && break; sleep 0.1; done
+want=$(printf '%s\n' "$tmp/gio/share/applications/$id.desktop" "$tmp/wave.dat")
+[ "$(cat "$tmp/launched" 2>/dev/null)" = "$want" ] ||
+  fail "gio open started '$(cat "$tmp/launched" 2>/dev/null)', not the editor's entry with the file"
+
 # Completion: subcommands, shapes, options.
 complete_words() {
   bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
