@@ -6,6 +6,7 @@
 #include "document/app_state.h"
 #include "document/document.h"
 #include "editor/document_window.h"
+#include "editor/overview.h"
 #include "editor/view_window.h"
 #include "editor/zoom_scroll.h"
 #include "document/command_ids.h"
@@ -110,6 +111,17 @@ class DocumentWindowTest : public QObject {
     const int trace_row = static_cast<int>(1023 / -2047.0 * oh2 + oh2);
     QCOMPARE(image.pixel(o + QPoint(ow / 3 + 7, trace_row)), QColor(Qt::black).rgb());
     QCOMPARE(state_->doc.view.zoom_marker.right - state_->doc.view.zoom_marker.left, 1);
+  }
+
+  void zoom_marker_follows_the_view_not_the_paint() {
+    make_window(1000, 600);
+    zoom(cmd::HZoomIn);
+    const Rect zoomed = overview_marker(state_->doc.view);
+    QCOMPARE(state_->doc.view.zoom_marker, zoomed);
+    QCOMPARE(zoomed.right - zoomed.left, state_->doc.view.overview_width / 2);
+    state_->doc.view.zoom_marker = Rect{1, 2, 3, 4};
+    window_->view_window()->repaint();
+    QCOMPARE(state_->doc.view.zoom_marker, (Rect{1, 2, 3, 4}));
   }
 
   void empty_document_has_no_trace() {

@@ -116,6 +116,20 @@ class ZoomWindowTest : public QObject {
     QVERIFY(found);
   }
 
+  void paintingWritesNothing() {
+    fill(30, 5);
+    zoom_->repaint_canvas();
+    // A pending line that no mouse handler has written yet stays pending
+    // through a paint from elsewhere (an expose).
+    state_->editor.drag_state = DragState::LinePending;
+    state_->editor.anchor = {0, 150};
+    state_->editor.current = {1300, 450};
+    canvas()->repaint();
+    QCOMPARE(state_->editor.drag_state, DragState::LinePending);
+    QCOMPARE(at(10), SampleCode{5});
+    QCOMPARE(state_->doc.last_index, 30);
+  }
+
   void lineBetweenTwoClicks() {
     state_->doc.view.h_zoom_level = 9;
     fill(30, 5);

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
-#include <QTimer>
 #include <algorithm>
 
 #include "document/document.h"
@@ -73,23 +72,21 @@ void Canvas::update_zoom_clip() {
 void Canvas::paint_layers(const QRect& area) {
   const ViewState& v = state_.doc.view;
   const int w = v.canvas_width;
-  const int h = v.canvas_half_height;
   const int e = v.canvas_even_height;
-  const int z = horizontal_zoom_factor(v.h_zoom_level);
-  const int x_off = static_cast<int>(static_cast<long long>(v.h_scroll) * w * (z - 1) / 1000);
 
   QPainter p(&image_);
   p.setClipRect(area);
   p.fillRect(area, Qt::black);
 
   p.setPen(QPen(QColor(0, 128, 128), 2));
-  for (int i = 1; i <= 9; ++i) {
-    p.drawLine(0, i * h / 5, w, i * h / 5);
-    p.drawLine(i * w / 10, 0, i * w / 10, e);
+  const CanvasGrid grid = canvas_grid(v);
+  for (std::size_t i = 0; i < grid.rows.size(); ++i) {
+    p.drawLine(0, grid.rows[i], w, grid.rows[i]);
+    p.drawLine(grid.columns[i], 0, grid.columns[i], e);
   }
 
   p.setPen(QPen(QColor(7, 255, 7), 1));
-  const int axis_x = static_cast<int>(static_cast<long long>(w) * z / 2 - x_off);
+  const int axis_x = axis_column(v);
   p.drawLine(axis_x, 0, axis_x, height());
   const int axis_y = row_of_code(v, 0);
   p.drawLine(w, axis_y, 0, axis_y);
@@ -119,22 +116,12 @@ void Canvas::paint_now(const QRect& area) {
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
+  // Only reads: the pending line or stroke segment was written by the
+  // strip repaint or whole repaint that the mouse handler asked for.
   const QRect area = event->rect();
-  if (!blit_only_) {
-    // Writes normally happen before a requested repaint; a paint from
-    // elsewhere while a stroke runs writes its segment again (same samples).
-    write_pending();
-    render(area);
-    if (needs_full_ || overview_due_) QTimer::singleShot(0, this, [this] { flush_full(); });
-  }
+  if (!blit_only_) render(area);
   QPainter p(this);
   p.drawImage(area.topLeft(), image_, area);
-}
-
-void Canvas::flush_full() {
-  if (needs_full_) repaint_all();
-  if (overview_due_ && hooks_.repaint_overview) hooks_.repaint_overview();
-  overview_due_ = false;
 }
 
 void Canvas::blit(const QRect& area) {

@@ -23,11 +23,11 @@ class Canvas : public QWidget {
  public:
   Canvas(AppState& state, ZoomWindowHooks& hooks, QWidget* parent);
 
-  /// Repaints the canvas strip lo - 25 ... hi + 25 of canvas columns a and b
-  /// at once (the repaint writes a pending line or stroke segment), then the
+  /// Writes the pending line or stroke segment, then repaints the canvas
+  /// strip lo - 25 ... hi + 25 of canvas columns a and b at once and the
   /// matching strip of the overview (or everything when the write asks).
   void strip_repaint(int a, int b);
-  /// Repaints the whole canvas at once.
+  /// Writes the pending line or stroke segment and repaints the whole canvas at once.
   void repaint_all();
   /// Draws a figure with inverting drawing and shows it at once.
   void invert(const InvertFigure& figure);
@@ -53,7 +53,6 @@ class Canvas : public QWidget {
   void write_pending();
   void render(const QRect& area);
   void paint_now(const QRect& area);
-  void flush_full();
   void paint_layers(const QRect& area);
   void blit(const QRect& area);
   void carry_out(const MouseEffects& fx, QPoint global);

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "editor/axis_labels.h"
+#include "editor/overview.h"
 #include "editor/view_window.h"
-#include "editor/zoom_scroll.h"
 #include "resources/fonts.h"
 
 namespace zrt::app {
@@ -53,6 +53,7 @@ void DocumentWindow::repaint_all() {
 }
 
 void DocumentWindow::follow_view() {
+  record_zoom_marker(state_.doc.view);
   zoom_->update_scroll_bars();
   lay_out_zoom_window();
   repaint_all();

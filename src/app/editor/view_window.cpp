@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 
-
 namespace zrt::app {
 
 namespace {
@@ -29,6 +28,7 @@ void ViewWindow::resizeEvent(QResizeEvent* event) {
   view.overview_width = c.width();
   view.overview_height = c.height();
   view.overview_half_height = c.height() / 2;
+  record_zoom_marker(view);
 }
 
 void ViewWindow::repaint_strip(int x0, int x1) {
@@ -41,14 +41,13 @@ void ViewWindow::paintEvent(QPaintEvent* event) {
   QPainter g(this);
   g.setClipRect(contentsRect() & event->rect());
   g.translate(contentsRect().topLeft());
-  auto& view = state_.doc.view;
+  const ViewState& view = state_.doc.view;
   const int ow = view.overview_width;
   const int oh = view.overview_height;
 
   const Rect m = overview_marker(view);
   // A white rectangle with a white 1-pixel outline: right and bottom exclusive.
   g.fillRect(m.left, m.top, m.right - m.left, m.bottom - m.top, Qt::white);
-  view.zoom_marker = m;
 
   const auto grid = overview_grid(ow, oh);
   g.setPen(QPen(kGridColour, 1));

@@ -9,6 +9,7 @@
 #include "document/command_ids.h"
 #include "editor/canvas.h"
 #include "editor/mapping.h"
+#include "editor/overview.h"
 #include "editor/zoom_scroll.h"
 
 namespace zrt::app {
@@ -111,6 +112,7 @@ void ZoomWindow::vertical_action(int action) {
 
 void ZoomWindow::after_scroll(bool changed) {
   if (!changed) return;
+  record_zoom_marker(state_.doc.view);
   if (hooks_.repaint_document) hooks_.repaint_document();
   canvas_->repaint_all();
   if (hooks_.repaint_overview) hooks_.repaint_overview();

@@ -121,4 +121,20 @@ int column_of_sample(const ViewState& view, int index, int offset) {
   return saturate_to_int(static_cast<double>(view.canvas_width - 1) * (index - offset) / (span + 0.5));
 }
 
+CanvasGrid canvas_grid(const ViewState& view) {
+  CanvasGrid grid;
+  for (int i = 1; i <= 9; ++i) {
+    grid.rows[static_cast<std::size_t>(i - 1)] = i * view.canvas_half_height / 5;
+    grid.columns[static_cast<std::size_t>(i - 1)] = i * view.canvas_width / 10;
+  }
+  return grid;
+}
+
+int axis_column(const ViewState& view) {
+  const long long w = view.canvas_width;
+  const long long z = h_factor(view);
+  const long long x_off = view.h_scroll * w * (z - 1) / 1000;
+  return static_cast<int>(w * z / 2 - x_off);
+}
+
 }  // namespace zrt

@@ -1,5 +1,7 @@
 #pragma once
 // The exact mapping between canvas pixels and samples or codes.
+#include <array>
+
 #include "document/app_state.h"
 
 namespace zrt {
@@ -29,5 +31,16 @@ int scroll_keeping_code(const ViewState& view, int code, int y);
 int row_of_code(const ViewState& view, int code);
 /// x of the sample at `index`, for painting (O the view offset).
 int column_of_sample(const ViewState& view, int index, int offset);
+
+/// The canvas grid: rows i x h / 5 and columns i x w / 10 for i = 1 ... 9.
+struct CanvasGrid {
+  std::array<int, 9> rows{};
+  std::array<int, 9> columns{};
+};
+CanvasGrid canvas_grid(const ViewState& view);
+
+/// The vertical axis (the middle of the 131072-sample plane):
+/// x = trunc(w x Z / 2) - Xoff with Xoff = trunc(P x w x (Z - 1) / 1000).
+int axis_column(const ViewState& view);
 
 }  // namespace zrt

@@ -29,6 +29,8 @@ Rect overview_marker(const ViewState& view) {
   return {left, top, left + width, bottom};
 }
 
+void record_zoom_marker(ViewState& view) { view.zoom_marker = overview_marker(view); }
+
 OverviewGrid overview_grid(int overview_width, int overview_height) {
   OverviewGrid g;
   for (int i = 1; i <= 9; ++i) {

@@ -13,6 +13,10 @@ namespace zrt {
 /// least one pixel; the height shrinks with V and moves with Q.
 Rect overview_marker(const ViewState& view);
 
+/// After the view or the overview's size changed: the zoom marker that the
+/// overview now shows (and the strip repaint maps through) := overview_marker.
+void record_zoom_marker(ViewState& view);
+
 /// Grid: nine horizontal (y) and nine vertical (x) line positions, 16.16
 /// fixed point as the overview uses, and the two centre lines.
 struct OverviewGrid {

@@ -90,6 +90,22 @@ TEST(Mapping, PaintingRowsAndColumns) {
   EXPECT_EQ(column_of_sample(zoomed, 10, 12), -14);  // left of the view
 }
 
+TEST(Mapping, CanvasGridAndAxis) {
+  const CanvasGrid grid = canvas_grid(canvas(935, 405));
+  EXPECT_EQ(grid.rows[0], 40);      // 1 x 202 / 5
+  EXPECT_EQ(grid.rows[8], 363);     // 9 x 202 / 5
+  EXPECT_EQ(grid.columns[0], 93);   // 1 x 935 / 10
+  EXPECT_EQ(grid.columns[4], 467);  // the middle
+  EXPECT_EQ(grid.columns[8], 841);
+
+  // The middle of the plane: w x Z / 2 less P x w x (Z - 1) / 1000.
+  const struct {
+    int level, p, axis;
+  } cases[] = {{0, 700, 500}, {1, 0, 1000}, {1, 500, 500}, {1, 1000, 0}, {9, 500, 500}, {9, 0, 500000}};
+  for (const auto& c : cases) EXPECT_EQ(axis_column(canvas(1000, 400, c.level, c.p)), c.axis) << c.level << " " << c.p;
+  EXPECT_EQ(axis_column(canvas(935, 405, 9, 500)), 468);  // 467500 - trunc(467032.5)
+}
+
 }  // namespace
 // Zooming around the mouse: the position found shows the sample (or code)
 // at the same column (row) again whenever some position can, and the nearest
