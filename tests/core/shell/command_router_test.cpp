@@ -38,6 +38,10 @@ struct RecordingHost final : CommandHost {
     calls.push_back("wave");
     return wave_answer;
   }
+  bool ask_formula(AppState&) override {
+    calls.push_back("formula");
+    return wave_answer;
+  }
   void show_set_start_point() override { calls.push_back("start point"); }
   void tool_changing() override { calls.push_back("tool"); }
   void all_selected() override { calls.push_back("all selected"); }
@@ -57,7 +61,7 @@ std::unique_ptr<AppState> open_document(int length) {
 
 TEST(CommandRouter, DocumentCommandsDoNothingWithoutADocument) {
   for (int id : {cmd::Undo, cmd::Paste, cmd::Smooth, cmd::AddWaveForm, cmd::WaveForms, cmd::Resize, cmd::SelectAll,
-                 cmd::HZoomIn, cmd::ViewWindow, cmd::Transmit}) {
+                 cmd::HZoomIn, cmd::ViewWindow, cmd::Transmit, cmd::Formula}) {
     AppState state;
     RecordingHost host;
     EXPECT_EQ(run_command(state, id, host), CommandOutcome::Refresh) << id;
@@ -93,6 +97,8 @@ TEST(CommandRouter, WaveFormCommandsWaitForTheDialogAndTheSelection) {
       {cmd::MulWaveForm, false, {"wave"}, 0},
       {cmd::WaveForms, true, {"wave", "start point"}, cmd::WaveForms},
       {cmd::WaveForms, false, {"wave"}, 0},
+      {cmd::Formula, true, {"formula", "start point"}, cmd::WaveForms},  // the same insertion
+      {cmd::Formula, false, {"formula"}, 0},
       {cmd::Abs, true, {}, cmd::Abs},
   };
   for (const Case& c : cases) {
