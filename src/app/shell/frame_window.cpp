@@ -97,6 +97,32 @@ FrameWindow::~FrameWindow() {
   document_ = nullptr;
 }
 
+QKeySequence::StandardKey FrameWindow::standard_key(int id) {
+  switch (id) {
+    case cmd::New: return QKeySequence::New;
+    case cmd::Open: return QKeySequence::Open;
+    case cmd::Save: return QKeySequence::Save;
+    case cmd::Print: return QKeySequence::Print;
+    case cmd::Exit: return QKeySequence::Quit;
+    case cmd::Undo: return QKeySequence::Undo;
+    case cmd::Copy: return QKeySequence::Copy;
+    case cmd::Cut: return QKeySequence::Cut;
+    case cmd::Paste: return QKeySequence::Paste;
+    case cmd::Delete: return QKeySequence::Delete;
+    case cmd::SelectAll: return QKeySequence::SelectAll;
+    default: return QKeySequence::UnknownKey;
+  }
+}
+
+QList<QKeySequence> FrameWindow::shortcuts(int id) {
+  const QKeySequence::StandardKey key = standard_key(id);
+  if (key == QKeySequence::UnknownKey) return {};
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  // Platforms without a desktop's key scheme (offscreen, minimal) bind no Quit.
+  if (keys.isEmpty() && key == QKeySequence::Quit) keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  return keys;
+}
+
 void FrameWindow::build_menu() {
   menuBar()->setObjectName(QStringLiteral("MENU_MAIN"));
   auto* tools = new QActionGroup(this);
@@ -114,6 +140,7 @@ void FrameWindow::build_menu() {
         a->setData(e.id);
         const int id = e.id;
         connect(a, &QAction::triggered, this, [this, id] { on_command(id); });
+        a->setShortcuts(shortcuts(id));
         menu_actions_[id] = a;
         if (id >= cmd::FreeHand && id <= cmd::Select) a->setActionGroup(tools);
         if (id == cmd::XScaleLength || id == cmd::XScaleTime) a->setActionGroup(x_scale);

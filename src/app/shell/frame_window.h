@@ -1,6 +1,7 @@
 #pragma once
 // The frame window: menu, toolbar, status bar, clock, the MDI client area
 // holding the document window; commands go through the core's router.
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -37,6 +38,12 @@ class FrameWindow : public QMainWindow {
   void on_command(int id);
   /// The frame's caption, also the caption of its message boxes.
   static QString title();
+  /// The desktop's standard key of menu command `id` (New, Open, Save, Print,
+  /// Exit as Quit, Undo, Copy, Cut, Paste, Delete, Select All), else UnknownKey.
+  static QKeySequence::StandardKey standard_key(int id);
+  /// The keys of menu command `id`: its standard key's bindings (Ctrl+Q for
+  /// Quit where the platform binds none); none for the other commands.
+  static QList<QKeySequence> shortcuts(int id);
 
   QAction* menu_action(int id) const;
   QAction* toolbar_action(int id) const;
