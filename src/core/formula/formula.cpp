@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -255,9 +256,17 @@ void evaluate_chunk(std::string_view expression, const FormulaScale& scale, std:
                               -1);
     }
   } catch (const mu::ParserError& error) {
-    chunk.outcome = invalid(error.GetMsg(), error.GetPos() < 0 ? -1 : error.GetPos());
+    const int position = error.GetPos() < 0 ? -1 : error.GetPos();
+    std::string message = error.GetMsg();
+    // Some of muParser's messages ("Missing parenthesis") do not say where.
+    if (position >= 0 && message.find("position") == std::string::npos) {
+      message += " (position " + std::to_string(position) + ")";
+    }
+    chunk.outcome = invalid(std::move(message), position);
   } catch (const std::bad_alloc&) {
     chunk.outcome = invalid("Not enough memory for the expression.", -1);
+  } catch (const std::exception& error) {  // nothing may leave a helper thread
+    chunk.outcome = invalid(error.what(), -1);
   }
   chunk.square_arguments_wrong = context.square_arguments_wrong;
 }

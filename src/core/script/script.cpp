@@ -165,10 +165,10 @@ std::optional<ParseError> parse_formula_arguments(Command& c) {
       const std::string_view digits = arg.substr(5);
       const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), c.seed);
       if (digits.empty() || ec != std::errc{} || ptr != digits.data() + digits.size()) {
-        return ParseError{"seed " + quoted(digits) + " is no whole number 0 ... 18446744073709551615"};
+        return ParseError{"formula: seed " + quoted(digits) + " is no whole number 0 ... 18446744073709551615"};
       }
     } else {
-      return ParseError{"expected length=N or seed=K, got " + quoted(arg)};
+      return ParseError{"formula: expected length=N or seed=K, got " + quoted(arg)};
     }
   }
   return std::nullopt;

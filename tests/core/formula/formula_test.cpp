@@ -129,7 +129,7 @@ TEST(Formula, ErrorsSayWhatAndWhere) {
     int index;
     const char* says;
   } cases[] = {
-      {"sin(2*pi*x", FormulaStatus::Invalid, 11, -1, "parenthesis"},
+      {"sin(2*pi*x", FormulaStatus::Invalid, 11, -1, "Missing parenthesis (position 11)"},
       {"2*pi*/x", FormulaStatus::Invalid, 5, -1, "position 5"},
       {"y + 1", FormulaStatus::Invalid, 0, -1, "\"y\""},
       {"2*sin(x) + foo(3)", FormulaStatus::Invalid, 11, -1, "\"foo\""},

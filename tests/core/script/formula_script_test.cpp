@@ -70,8 +70,9 @@ TEST(FormulaScript, ErrorsAndWarnings) {
       {"formula \"y + 1\"", 2, "formula: Unexpected token \"y\" found at position 0."},
       {"formula \"\"", 2, "formula: The expression is empty."},
       {"formula 1/(i-3)", 1, "formula: The value at index 3 is not finite."},
-      {"formula x seed=-1", 2, "seed '-1' is no whole number 0 ... 18446744073709551615"},
-      {"formula x cycles=2", 2, "expected length=N or seed=K, got 'cycles=2'"},
+      {"formula x seed=-1", 2, "formula: seed '-1' is no whole number 0 ... 18446744073709551615"},
+      {"formula x cycles=2", 2, "formula: expected length=N or seed=K, got 'cycles=2'"},
+      {"formula \"sin(2*x\"", 2, "formula: Missing parenthesis (position 8)"},
       {"formula 3*A length=10", 0, "formula: 10 samples limited to +-2047."},
       {"formula 0 length=5", 0, "formula: length '5' read as 8"},
   };
