@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "shell/command_line.h"
 #include "shell/frame_window.h"
 #include "shell/start_folder.h"
 #include "transfer/settings.h"
@@ -31,6 +32,10 @@ bool display_missing(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto info = zrt::app::read_info_options(argc, argv)) {
+    std::fputs(info->text.c_str(), stdout);
+    return 0;
+  }
   if (display_missing(argc, argv)) {
     std::fputs(
         "zrt770-editor: cannot connect to a display (DISPLAY or WAYLAND_DISPLAY is not set); "
@@ -41,6 +46,11 @@ int main(int argc, char** argv) {
   zrt::app::enter_start_folder();
   std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the save with its reason instead
   QApplication app(argc, argv);
+  const zrt::app::CommandLine command_line = zrt::app::read_command_line(QApplication::arguments());
+  if (command_line.action == zrt::app::CommandLine::Action::Usage) {
+    std::fputs(command_line.text.c_str(), stderr);
+    return 2;
+  }
   // Lets a Wayland compositor find the desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QString::fromUtf8(zrt::app::kDesktopId.data(), zrt::app::kDesktopId.size()));
   auto state = std::make_unique<zrt::AppState>();
@@ -50,6 +60,7 @@ int main(int argc, char** argv) {
   {
     zrt::app::FrameWindow frame(*state, QString::fromStdString(settings_path));
     frame.show();
+    if (command_line.file) frame.open_file_argument(*command_line.file);
     code = QApplication::exec();
   }
   return code;

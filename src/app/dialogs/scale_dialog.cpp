@@ -14,10 +14,13 @@
 namespace zrt::app {
 
 bool show_scale_dialog(QWidget* parent, AppState& state) {
+  return show_scale_dialog(parent, state, scale_dialog_opening_texts(state));
+}
+
+bool show_scale_dialog(QWidget* parent, AppState& state, const ScaleFieldTexts& opening) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("DLG_INIT"));
   set_dialog_caption(&dialog, QStringLiteral("SELECT SCALE"));
-  const auto opening = scale_dialog_opening_texts(state);
 
   auto* sampling = new QLineEdit(QString::fromStdString(opening.sampling), &dialog);
   sampling->setObjectName(QStringLiteral("field101"));

@@ -54,12 +54,30 @@ std::optional<std::string> FrameHost::choose_save_as_path() {
   return file_dialog(QFileDialog::AcceptSave, {}, QStringLiteral("Data files (*.dat)"), "dat");
 }
 std::optional<std::string> FrameHost::choose_import_path() {
-  return file_dialog(QFileDialog::AcceptOpen, QStringLiteral("Data Import"),
-                     QStringLiteral("Text files (*.txt)"), "txt");
+  return data_file_dialog(QFileDialog::AcceptOpen, QStringLiteral("Data Import"));
 }
 std::optional<std::string> FrameHost::choose_export_path() {
-  return file_dialog(QFileDialog::AcceptSave, QStringLiteral("Data Export"),
-                     QStringLiteral("Text files (*.txt)"), "txt");
+  return data_file_dialog(QFileDialog::AcceptSave, QStringLiteral("Data Export"));
+}
+
+bool FrameHost::run_import_scale_dialog(AppState& state, const ImpliedScale& scale) {
+  return show_scale_dialog(&f_, state, import_scale_texts(state, scale));
+}
+
+void FrameHost::report_import_warnings(const std::string& path, const std::vector<std::string>& messages) {
+  QString text = QString::fromStdString(path);
+  for (const std::string& message : messages) text += QStringLiteral("\n") + QString::fromStdString(message);
+  show_message(text);
+}
+
+void FrameHost::report_import_refused(const std::string& path, const std::string& reason) {
+  show_message(QStringLiteral("Could not import ") + QString::fromStdString(path) + QStringLiteral("\n") +
+               QString::fromStdString(reason));
+}
+
+void FrameHost::show_message(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, FrameWindow::title(), text, QMessageBox::Ok, &f_);
+  box.exec();
 }
 
 void FrameHost::document_created() { f_.create_document_window(); }
@@ -68,8 +86,7 @@ void FrameHost::document_closed() { f_.destroy_document_window(); }
 void FrameHost::report_write_failure(const std::string& path, const std::string& reason) {
   QString text = QStringLiteral("Could not write ") + QString::fromStdString(path);
   if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
-  QMessageBox box(QMessageBox::Warning, FrameWindow::title(), text, QMessageBox::Ok, &f_);
-  box.exec();
+  show_message(text);
 }
 
 std::optional<MathHost::ResizeTexts> FrameHost::ask_resize() { return show_resize_dialog(&f_); }
@@ -134,15 +151,40 @@ void FrameHost::run_window_command(int id) {
   }
 }
 
+std::optional<std::string> FrameHost::data_file_dialog(QFileDialog::AcceptMode mode, const QString& title) {
+  // Each filter with the suffix a name without one gets.
+  static const std::pair<const char*, const char*> kFilters[] = {
+      {"Text files (*.txt)", "txt"}, {"CSV files (*.csv *.tsv)", "csv"}, {"WAV files (*.wav)", "wav"},
+      {"NumPy files (*.npy)", "npy"}};
+  QStringList filters;
+  for (const auto& [filter, suffix] : kFilters) filters << QString::fromLatin1(filter);
+  return file_dialog(mode, title, filters, [](const QString& chosen) {
+    for (const auto& [filter, suffix] : kFilters) {
+      if (chosen == QLatin1String(filter)) return QString::fromLatin1(suffix);
+    }
+    return QStringLiteral("txt");  // "All  files": the default extension
+  });
+}
+
 std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, const QString& title,
                                                   const QString& filter, const char* suffix) {
+  const QString fixed = QString::fromLatin1(suffix);
+  return file_dialog(mode, title, QStringList{filter}, [fixed](const QString&) { return fixed; });
+}
+
+std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, const QString& title,
+                                                  const QStringList& filters,
+                                                  const std::function<QString(const QString&)>& suffix_of_filter) {
   QFileDialog dialog(&f_, title);
   dialog.setObjectName(QStringLiteral("FileDialog"));
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setNameFilters({filter, QStringLiteral("All  files (*)")});
-  dialog.setDefaultSuffix(QString::fromLatin1(suffix));
+  dialog.setNameFilters(filters + QStringList{QStringLiteral("All  files (*)")});
+  if (mode == QFileDialog::AcceptOpen) dialog.setDefaultSuffix(suffix_of_filter(filters.first()));
+  // The default extension follows the filter the user picks.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& chosen) { dialog.setDefaultSuffix(suffix_of_filter(chosen)); });
   const QString start = file_dialog_start(QString::fromStdString(f_.state_.name_buffer), QDir::currentPath(),
                                           QDir::homePath());
   if (QFileInfo(start).isDir()) {
@@ -152,7 +194,12 @@ std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, 
     dialog.selectFile(start);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  std::string path = dialog.selectedFiles().first().toStdString();
+  QString chosen = dialog.selectedFiles().first();
+  // A name saved without an extension takes the chosen filter's.
+  if (mode == QFileDialog::AcceptSave && QFileInfo(chosen).suffix().isEmpty()) {
+    chosen += QLatin1Char('.') + suffix_of_filter(dialog.selectedNameFilter());
+  }
+  std::string path = chosen.toStdString();
   if (path.size() > kNameBufferLength) return std::nullopt;
   f_.state_.name_buffer = path;
   return path;

@@ -3,6 +3,7 @@
 // message boxes, file dialogs, the editing dialogs, the document window's
 // lifetime and repaints, printing, transmission and Exit.
 #include <QFileDialog>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ class FrameHost final : public CommandHost {
   void document_created() override;
   void document_closed() override;
   void report_write_failure(const std::string& path, const std::string& reason) override;
+  bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override;
+  void report_import_warnings(const std::string& path, const std::vector<std::string>& messages) override;
+  void report_import_refused(const std::string& path, const std::string& reason) override;
   std::optional<ResizeTexts> ask_resize() override;
 
   bool ask_standard_waveform(AppState& state) override;
@@ -41,6 +45,12 @@ class FrameHost final : public CommandHost {
  private:
   std::optional<std::string> file_dialog(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
                                          const char* suffix);
+  /// Data Import and Data Export: the text filter first (the default), then
+  /// one per value format; the default suffix follows the chosen filter.
+  std::optional<std::string> file_dialog(QFileDialog::AcceptMode mode, const QString& title, const QStringList& filters,
+                                         const std::function<QString(const QString&)>& suffix_of_filter);
+  std::optional<std::string> data_file_dialog(QFileDialog::AcceptMode mode, const QString& title);
+  void show_message(const QString& text);
 
   FrameWindow& f_;
 };

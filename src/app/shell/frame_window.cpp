@@ -18,6 +18,7 @@
 #include "editor/document_window.h"
 #include "editor/view_window.h"
 #include "files/file_commands.h"
+#include "formats/waveform_files.h"
 #include "printing/print_commands.h"
 #include "resources/images.h"
 #include "document/command_ids.h"
@@ -363,6 +364,16 @@ void FrameWindow::on_command(int id) {
       if (state_.transfer_busy) sync_marks();  // undo any mark that the toolkit moved by itself
       break;
   }
+}
+
+void FrameWindow::open_file_argument(const std::string& path) {
+  if (format_from_name(path) == FileFormat::Native) {
+    open_path(state_, *host_, path);
+  } else {
+    import_any_path(state_, *host_, path);
+  }
+  sync_document_window();
+  sync_marks();
 }
 
 }  // namespace zrt::app

@@ -36,6 +36,10 @@ class FrameWindow : public QMainWindow {
   /// context menu ends here: routed by the core's run_command, then the
   /// windows follow. Returns at once while a transfer is busy.
   void on_command(int id);
+  /// The editor's FILE argument: a native file opens as Open does, any other
+  /// format is imported as Data Import does (with SELECT SCALE where the
+  /// format needs it).
+  void open_file_argument(const std::string& path);
   /// The frame's caption, also the caption of its message boxes.
   static QString title();
   /// The desktop's standard key of menu command `id` (New, Open, Save, Print,

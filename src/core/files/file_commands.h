@@ -4,6 +4,7 @@
 // these.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/app_state.h"
 #include "document/scale_dialog.h"
@@ -41,9 +42,13 @@ struct FileHost {
     take_carried_scale(state, scale);
     return true;
   }
-  /// Something about an import the user should know: clamped or dropped
-  /// values, a carried value outside the dialog's limits.
-  virtual void report_import_warning(const std::string& /*path*/, const std::string& /*message*/) {}
+  /// What the user should know about an import that was made: clamped or
+  /// dropped values, a carried value outside the dialog's limits.
+  virtual void report_import_warnings(const std::string& /*path*/, const std::vector<std::string>& /*messages*/) {}
+  /// A CSV, WAV or NumPy file that was refused (nothing was created).
+  virtual void report_import_refused(const std::string& path, const std::string& reason) {
+    report_read_failure(path, reason);
+  }
   virtual ~FileHost() = default;
 };
 

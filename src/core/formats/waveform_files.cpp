@@ -116,12 +116,12 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
   std::string reason;
   const auto bytes = read_whole_file(path, &reason);
   if (!bytes) {
-    host.report_read_failure(path, reason);
+    host.report_import_refused(path, reason);
     return;
   }
   const DecodedFile decoded = decode_value_file(format, *bytes);
   if (!decoded.wave) {
-    host.report_read_failure(path, decoded.error);
+    host.report_import_refused(path, decoded.error);
     return;
   }
   const ImpliedScale scale = implied_scale(*decoded.wave);
@@ -131,7 +131,7 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
   create_document(state, host, path);
   fill_document(state, *decoded.wave, report);
   ++state.document_counter;
-  for (const std::string& warning : report.warnings) host.report_import_warning(path, warning);
+  if (!report.warnings.empty()) host.report_import_warnings(path, report.warnings);
 }
 
 void data_export_any(AppState& state, FileHost& host) { data_export(state, host, export_any_path); }

@@ -254,8 +254,8 @@ struct ScriptHost final : CommandHost {
   void report_open_mismatch(const std::string& p) override {
     warnings.push_back(p + ": not a native waveform data file; the document is empty");
   }
-  void report_import_warning(const std::string& p, const std::string& message) override {
-    warnings.push_back(p + ": " + message);
+  void report_import_warnings(const std::string& p, const std::vector<std::string>& messages) override {
+    for (const std::string& message : messages) warnings.push_back(p + ": " + message);
   }
   std::optional<ResizeTexts> ask_resize() override { return resize_texts; }
   bool ask_standard_waveform(AppState& state) override {

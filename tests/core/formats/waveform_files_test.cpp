@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../files/files_test_support.h"
 #include "formats/wav_file.h"
 #include "formats_test_support.h"
 
@@ -148,6 +149,121 @@ TEST(ValueFormats, WavNeedsAPositiveSamplingFrequency) {
   std::string error;
   EXPECT_FALSE(document_bytes(FileFormat::Wav, state->doc, &error));
   EXPECT_NE(error.find("0 Hz"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zrt
+
+namespace zrt {
+namespace {
+
+// Answers Data Import's questions: the path, and SELECT SCALE with the texts
+// it opened with (or CANCEL); records what it was told.
+struct ImportHost : FileHost {
+  std::string path;
+  bool confirm = true;
+  std::vector<ScaleFieldTexts> scale_openings;
+  std::vector<std::string> refusals;
+  std::vector<std::string> warnings;
+  int created = 0;
+
+  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
+  bool ask_save_question(const std::string&) override { return true; }
+  bool run_scale_dialog(AppState&) override { return true; }
+  bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override {
+    scale_openings.push_back(import_scale_texts(state, scale));
+    if (confirm) confirm_scale_dialog(state, scale_openings.back());
+    return confirm;
+  }
+  std::optional<std::string> choose_open_path() override { return path; }
+  std::optional<std::string> choose_save_as_path() override { return path; }
+  std::optional<std::string> choose_import_path() override { return path; }
+  std::optional<std::string> choose_export_path() override { return path; }
+  void document_created() override { ++created; }
+  void report_write_failure(const std::string&, const std::string&) override {}
+  void report_import_refused(const std::string& p, const std::string& reason) override {
+    refusals.push_back(p + ": " + reason);
+  }
+  void report_import_warnings(const std::string&, const std::vector<std::string>& messages) override {
+    warnings.insert(warnings.end(), messages.begin(), messages.end());
+  }
+};
+
+// A NumPy file of one int16 value.
+std::string npy_int16(std::int16_t value) {
+  const std::string dict = "{'descr': '<i2', 'fortran_order': False, 'shape': (1,), }\n";
+  std::string out("\x93NUMPY\x01\x00", 8);
+  out += static_cast<char>(dict.size());
+  out += '\0';
+  out += dict;
+  out += static_cast<char>(value & 0xff);
+  out += static_cast<char>((value >> 8) & 0xff);
+  return out;
+}
+
+class DataImportByName : public ::testing::Test {
+ protected:
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::string path = folder.file(name);
+    folder.write(name, bytes);
+    return path;
+  }
+  test::TempFolder folder;
+  std::unique_ptr<AppState> state = std::make_unique<AppState>();
+  ImportHost host;
+};
+
+TEST_F(DataImportByName, ScaleDialogOpensWithWhatTheFileImplies) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    ScaleFieldTexts opening;
+  } cases[] = {
+      // The largest magnitude rounded up to three digits; a time column's rate.
+      {"a.csv", "0,1.2345\n0.0001,-3.14159\n", {"10000", "3.15"}},
+      {"b.csv", "0.001\n", {"10000", "0.15"}},  // within the dialog's limits; the defaults OK set before
+      {"c.csv", "# zrt770 sampling=2000 amplitude=2.5\n99\n", {"2000", "2.5"}},
+      {"d.npy", npy_int16(30000), {"2000", "15"}},  // 30000 V, limited
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.path = write(c.name, c.bytes);
+    host.scale_openings.clear();
+    data_import_any(*state, host);
+    ASSERT_EQ(host.scale_openings.size(), 1u);
+    EXPECT_EQ(host.scale_openings[0].sampling, c.opening.sampling);
+    EXPECT_EQ(host.scale_openings[0].amplitude, c.opening.amplitude);
+    EXPECT_TRUE(state->document_open);
+    EXPECT_EQ(state->document_name, host.path);
+    EXPECT_EQ(state->doc.length(), 1 + (c.name[0] == 'a'));
+  }
+  // The file's values met the chosen scale: 99 V and 30000 V were clamped.
+  EXPECT_EQ(host.warnings.size(), 2u);
+  EXPECT_EQ(state->document_counter, 4);
+}
+
+TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
+  const std::string good = write("good.npy", npy_int16(1));
+  const std::string bad = write("bad.npy", "\x93NUMPY\x09");
+  host.path = good;
+  host.confirm = false;
+  data_import_any(*state, host);
+  host.confirm = true;
+  host.path = bad;
+  data_import_any(*state, host);
+  host.path = folder.file("missing.csv");
+  data_import_any(*state, host);
+  EXPECT_EQ(host.created, 0);
+  EXPECT_FALSE(state->document_open);
+  EXPECT_EQ(state->document_counter, 0);
+  ASSERT_EQ(host.refusals.size(), 2u);
+  EXPECT_NE(host.refusals[0].find("bad.npy: not a NumPy array file"), std::string::npos) << host.refusals[0];
+  EXPECT_NE(host.refusals[1].find("missing.csv: No such file or directory"), std::string::npos) << host.refusals[1];
+  // A text name still imports as today, whatever it holds.
+  host.path = write("scope.TXT", "0,1\n");
+  data_import_any(*state, host);
+  EXPECT_TRUE(state->document_open);
+  EXPECT_EQ(host.scale_openings.size(), 1u);  // only the cancelled one
 }
 
 }  // namespace
