@@ -139,8 +139,9 @@ RenameResult save_by_rename(const fs::path& target, std::string_view bytes, cons
   }
   int failure = write_all(fd, bytes);
   if (failure == 0 && previous != nullptr) {
-    if (::fchmod(fd, previous->st_mode & 07777) != 0) failure = errno;
-    if (failure == 0 && ::geteuid() == 0 && ::fchown(fd, previous->st_uid, previous->st_gid) != 0) failure = errno;
+    // Owner first: a change of owner clears the set-user and set-group bits.
+    if (::geteuid() == 0 && ::fchown(fd, previous->st_uid, previous->st_gid) != 0) failure = errno;
+    if (failure == 0 && ::fchmod(fd, previous->st_mode & 07777) != 0) failure = errno;
   }
   failure = close_keeping(fd, failure);
   if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
