@@ -19,45 +19,55 @@ struct Dialect {
   char decimal_mark;
 };
 
-// Splits a row into at most kMaxFields fields (more is no row this reader
-// takes); trailing empty fields, as some oscilloscopes write, are dropped.
-std::size_t split_fields(std::string_view line, char delimiter, std::array<std::string_view, kMaxFields>& fields) {
+// The words of a line separated by blanks and tabs, at most kMaxFields.
+std::size_t split_words(std::string_view line, std::array<std::string_view, kMaxFields>& words) {
   std::size_t count = 0;
-  if (delimiter == kBlanks) {
+  std::size_t i = 0;
+  while (i < line.size() && count < kMaxFields) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i == line.size()) break;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    words[count++] = line.substr(start, i - start);
+  }
+  return count;
+}
+
+// Parses every field of a row as it is split (no field list: this runs for
+// every row); the count of numbers, or 0 when a field is no number or there
+// are more than kMaxFields. Trailing empty fields, as some oscilloscopes
+// write, are dropped; an empty field before a number is no row.
+std::size_t parse_row(std::string_view line, Dialect d, std::array<double, kMaxFields>& numbers) {
+  std::size_t count = 0;
+  bool empty_seen = false;
+  auto take = [&](std::string_view field) {
+    if (field.find_first_not_of(" \t\r") == std::string_view::npos) {
+      empty_seen = true;
+      return true;
+    }
+    if (empty_seen || count == kMaxFields) return false;
+    const auto value = parse_number_field(field, d.decimal_mark);
+    if (!value) return false;
+    numbers[count++] = *value;
+    return true;
+  };
+  if (d.delimiter == kBlanks) {
     std::size_t i = 0;
     while (i < line.size()) {
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
       if (i == line.size()) break;
       const std::size_t start = i;
       while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-      if (count == kMaxFields) return kMaxFields + 1;
-      fields[count++] = line.substr(start, i - start);
+      if (!take(line.substr(start, i - start))) return 0;
     }
     return count;
   }
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = line.find(delimiter, start);
-    if (count == kMaxFields) return kMaxFields + 1;
-    fields[count++] = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::size_t end = line.find(d.delimiter, start);
+    if (!take(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start))) return 0;
     if (end == std::string_view::npos) break;
     start = end + 1;
-  }
-  auto blank = [](std::string_view f) { return f.find_first_not_of(" \t\r") == std::string_view::npos; };
-  while (count > 0 && blank(fields[count - 1])) --count;
-  return count;
-}
-
-// Parses every field of a row; the count of numbers, or 0 when any field
-// is no number.
-std::size_t parse_row(std::string_view line, Dialect d, std::array<double, kMaxFields>& numbers) {
-  std::array<std::string_view, kMaxFields> fields;
-  const std::size_t count = split_fields(line, d.delimiter, fields);
-  if (count == 0 || count > kMaxFields) return 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto value = parse_number_field(fields[i], d.decimal_mark);
-    if (!value) return 0;
-    numbers[i] = *value;
   }
   return count;
 }
@@ -86,8 +96,8 @@ void read_own_comment(std::string_view line, ImportedValues& wave) {
   const std::size_t at = line.find("zrt770 ");
   if (at == std::string_view::npos) return;
   std::array<std::string_view, kMaxFields> words;
-  const std::size_t count = split_fields(line.substr(at), kBlanks, words);
-  for (std::size_t i = 1; i < count && i < kMaxFields; ++i) {
+  const std::size_t count = split_words(line.substr(at), words);
+  for (std::size_t i = 1; i < count; ++i) {
     const std::string_view word = words[i];
     const std::size_t eq = word.find('=');
     if (eq == std::string_view::npos) continue;
@@ -123,7 +133,9 @@ std::optional<std::string> sampling_from_times(const std::vector<double>& times,
 DecodedFile parse_csv_file(std::string_view bytes, int column) {
   ImportedValues wave;
   std::vector<double> times;
-  std::vector<double> values;
+  std::vector<double>& values = wave.values;
+  // A row takes a few bytes at least: enough room for most files at once.
+  values.reserve(std::min<std::size_t>(bytes.size() / 4 + 1, kBufferSize));
   std::optional<Dialect> dialect;
   std::size_t value_field = 0;  // 0-based
   bool has_time = false;
@@ -157,7 +169,10 @@ DecodedFile parse_csv_file(std::string_view bytes, int column) {
     }
     if (values.size() < static_cast<std::size_t>(kBufferSize)) {
       values.push_back(numbers[value_field]);
-      if (has_time) times.push_back(numbers[0]);
+      if (has_time) {
+        if (times.empty()) times.reserve(values.capacity());
+        times.push_back(numbers[0]);
+      }
     } else {
       ++wave.dropped;
     }
@@ -166,10 +181,8 @@ DecodedFile parse_csv_file(std::string_view bytes, int column) {
   if (has_time) {
     if (auto error = sampling_from_times(times, wave)) return refuse(std::move(*error));
   }
-  const std::size_t dropped = wave.dropped;
-  DecodedFile result = collect_values(values.size(), [&](std::size_t i) { return values[i]; }, std::move(wave));
-  if (result.wave) result.wave->dropped = dropped;
-  return result;
+  // Every value passed parse_number_field, which takes finite numbers only.
+  return {std::move(wave), {}};
 }
 
 std::string csv_file_bytes(const Document& doc) {
@@ -183,12 +196,21 @@ std::string csv_file_bytes(const Document& doc) {
   append_shortest(out, doc.amplitude_range);
   out += with_time ? "\ntime (s),voltage (V)\n" : "\nvoltage (V)\n";
   const double frequency = doc.sampling_frequency;
+  // A value's text depends on its code alone: each code is formatted once.
+  std::vector<std::string> texts(static_cast<std::size_t>(kMaxCode - kMinCode + 1));
   for (int i = 0; i < count; ++i) {
     if (with_time) {
       append_shortest(out, i / frequency);
       out += ',';
     }
-    append_shortest(out, code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range));
+    const int code = doc.samples[static_cast<std::size_t>(i)];
+    if (code >= kMinCode && code <= kMaxCode) {
+      std::string& text = texts[static_cast<std::size_t>(code - kMinCode)];
+      if (text.empty()) append_shortest(text, code_to_volts(code, doc.amplitude_range));
+      out += text;
+    } else {
+      append_shortest(out, code_to_volts(code, doc.amplitude_range));
+    }
     out += '\n';
   }
   return out;

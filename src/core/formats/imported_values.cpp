@@ -1,16 +1,20 @@
 #include "formats/imported_values.h"
 
+#include <algorithm>
 #include <cmath>
+
 
 namespace zrt {
 
-SampleCode value_to_code(double value, bool fractions, float amplitude_range, bool& clamped) {
+namespace {
+
+// The nearest code of a value already in code units, half away from zero;
+// clamped (and said so) beyond +/-2047. Exact: the fraction x - trunc(x) of
+// a value this small has no rounding error.
+SampleCode nearest_code(double scaled, bool& clamped) {
   clamped = false;
-  // A zero range has no codes to give (as the text format's rule).
-  if (!fractions && !(amplitude_range > 0)) return 0;
-  const double scaled = fractions ? value * 2048.0 : value / static_cast<double>(amplitude_range) * kMaxCode;
-  // Compare before rounding so that infinities and huge values never reach
-  // an integer conversion.
+  // Compared before any conversion, so that infinities and huge values
+  // never reach an integer.
   if (!(scaled < kMaxCode + 0.5)) {
     clamped = true;
     return kMaxCode;
@@ -19,15 +23,32 @@ SampleCode value_to_code(double value, bool fractions, float amplitude_range, bo
     clamped = true;
     return kMinCode;
   }
-  return static_cast<SampleCode>(std::round(scaled));
+  int code = static_cast<int>(scaled);
+  const double fraction = scaled - code;
+  if (fraction >= 0.5) ++code;
+  if (fraction <= -0.5) --code;
+  return static_cast<SampleCode>(code);
+}
+
+}  // namespace
+
+SampleCode value_to_code(double value, bool fractions, float amplitude_range, bool& clamped) {
+  clamped = false;
+  // A zero range has no codes to give (as the text format's rule).
+  if (!fractions && !(amplitude_range > 0)) return 0;
+  return nearest_code(fractions ? value * 2048.0 : value / static_cast<double>(amplitude_range) * kMaxCode, clamped);
 }
 
 int store_values(const ImportedValues& wave, Document& doc) {
   int clamped_count = 0;
   const std::size_t count = wave.values.size() < kBufferSize ? wave.values.size() : kBufferSize;
+  const bool usable_range = wave.fractions || doc.amplitude_range > 0;
+  const double range = doc.amplitude_range;
   for (std::size_t i = 0; i < count; ++i) {
     bool clamped = false;
-    doc.samples[i] = value_to_code(wave.values[i], wave.fractions, doc.amplitude_range, clamped);
+    const double v = wave.values[i];
+    // The same expression as value_to_code, so both give the same codes.
+    doc.samples[i] = usable_range ? nearest_code(wave.fractions ? v * 2048.0 : v / range * kMaxCode, clamped) : 0;
     clamped_count += clamped ? 1 : 0;
   }
   doc.last_index = static_cast<int>(count) - 1;
@@ -36,7 +57,9 @@ int store_values(const ImportedValues& wave, Document& doc) {
 
 double largest_magnitude(const ImportedValues& wave) {
   double largest = 0;
-  for (const double v : wave.values) largest = std::fmax(largest, std::fabs(v));
+  // Branch-free (fabs and max compile to single instructions): the values'
+  // signs are as good as random.
+  for (const double v : wave.values) largest = std::max(largest, std::fabs(v));
   return largest;
 }
 

@@ -168,6 +168,15 @@ std::uint64_t load_unsigned(const unsigned char* p, std::size_t size, bool big_e
   return v;
 }
 
+std::uint64_t byte_swapped(std::uint64_t v) {
+  std::uint64_t out = 0;
+  for (int b = 0; b < 8; ++b) {
+    out = (out << 8) | (v & 0xff);
+    v >>= 8;
+  }
+  return out;
+}
+
 double half_to_double(std::uint16_t h) {
   const int exponent = (h >> 10) & 0x1f;
   const int mantissa = h & 0x3ff;
@@ -241,8 +250,25 @@ DecodedFile parse_npy_file(std::string_view bytes) {
   if (count > available) return refuse("a NumPy file whose data ends early");
   const unsigned char* data = u + data_start;
   const std::size_t size = header.descr.size;
+  const Descr d = header.descr;
+  constexpr bool little_host = std::endian::native == std::endian::little;
+  // numpy's usual little-endian float64 and float32, copied as they are.
+  if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 8) {
+    return collect_values(static_cast<std::size_t>(count), [&](std::size_t i) {
+      double v;
+      std::memcpy(&v, data + i * 8, 8);
+      return v;
+    });
+  }
+  if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 4) {
+    return collect_values(static_cast<std::size_t>(count), [&](std::size_t i) {
+      float v;
+      std::memcpy(&v, data + i * 4, 4);
+      return static_cast<double>(v);
+    });
+  }
   return collect_values(static_cast<std::size_t>(count),
-                        [&](std::size_t i) { return element_value(data + i * size, header.descr); });
+                        [&](std::size_t i) { return element_value(data + i * size, d); });
 }
 
 std::string npy_file_bytes(const Document& doc) {
@@ -260,13 +286,14 @@ std::string npy_file_bytes(const Document& doc) {
   out += static_cast<char>(header.size() & 0xff);
   out += static_cast<char>(header.size() >> 8);
   out += header;
+  const std::size_t data_start = out.size();
+  out.resize(data_start + static_cast<std::size_t>(count) * 8);
+  char* data = out.data() + data_start;
   for (int i = 0; i < count; ++i) {
     const double volts = code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range);
-    auto bits = std::bit_cast<std::uint64_t>(volts);
-    for (int b = 0; b < 8; ++b) {
-      out += static_cast<char>(bits & 0xff);
-      bits >>= 8;
-    }
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(volts);
+    if constexpr (std::endian::native == std::endian::big) bits = byte_swapped(bits);
+    std::memcpy(data + static_cast<std::size_t>(i) * 8, &bits, 8);
   }
   return out;
 }

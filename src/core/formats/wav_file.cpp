@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -110,21 +111,25 @@ DecodedFile parse_wav_file(std::string_view bytes, int channel) {
   const auto channels = static_cast<std::size_t>(info.channels);
   constexpr sf_count_t kBlock = 4096;
   std::vector<double> block(static_cast<std::size_t>(kBlock) * channels);
-  std::vector<double> values;
+  std::vector<double>& values = wave.values;
+  values.reserve(static_cast<std::size_t>(std::clamp<sf_count_t>(info.frames, 0, kBufferSize)));
+  const auto offset = static_cast<std::size_t>(channel - 1);
   std::size_t total = 0;
   while (true) {
     const sf_count_t got = sf_readf_double(file.get(), block.data(), kBlock);
     if (got <= 0) break;
-    for (sf_count_t i = 0; i < got; ++i) {
-      if (values.size() < static_cast<std::size_t>(kBufferSize)) {
-        values.push_back(block[static_cast<std::size_t>(i) * channels + static_cast<std::size_t>(channel - 1)]);
-      }
+    const std::size_t room = kBufferSize - values.size();
+    const std::size_t keep = std::min(room, static_cast<std::size_t>(got));
+    for (std::size_t i = 0; i < keep; ++i) {
+      const double v = block[i * channels + offset];
+      if (std::isnan(v)) return refuse("value " + std::to_string(values.size() + 1) + " is not a number");
+      values.push_back(v);
     }
     total += static_cast<std::size_t>(got);
   }
-  DecodedFile result = collect_values(values.size(), [&](std::size_t i) { return values[i]; }, std::move(wave));
-  if (result.wave) result.wave->dropped = total - values.size();
-  return result;
+  if (values.empty()) return refuse("no numbers");
+  wave.dropped = total - values.size();
+  return {std::move(wave), {}};
 }
 
 std::optional<std::string> wav_file_bytes(const Document& doc, std::string* error) {

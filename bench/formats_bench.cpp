@@ -1,0 +1,55 @@
+// Writing and reading a full 131072-sample waveform as CSV, WAV and NumPy
+// bytes: the writer, then the reader into the document (values to codes).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "formats/waveform_files.h"
+
+namespace {
+
+std::unique_ptr<zrt::AppState> full_state() {
+  auto state = std::make_unique<zrt::AppState>();
+  state->doc.sampling_frequency = 9999000;
+  state->doc.amplitude_range = 15.0f;
+  state->doc.last_index = zrt::kMaxIndex;
+  std::mt19937 random(770);
+  std::uniform_int_distribution<int> code(zrt::kMinCode, zrt::kMaxCode);
+  for (auto& sample : state->doc.samples) sample = static_cast<zrt::SampleCode>(code(random));
+  return state;
+}
+
+void write_format(benchmark::State& bench, zrt::FileFormat format) {
+  const auto state = full_state();
+  std::size_t bytes = 0;
+  for (auto _ : bench) {
+    const auto image = zrt::document_bytes(format, state->doc);
+    bytes = image->size();
+    benchmark::DoNotOptimize(image->data());
+  }
+  bench.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void read_format(benchmark::State& bench, zrt::FileFormat format) {
+  const auto written = full_state();
+  const std::string image = *zrt::document_bytes(format, written->doc);
+  auto state = std::make_unique<zrt::AppState>();
+  for (auto _ : bench) {
+    const zrt::ReadReport report = zrt::read_document(*state, format, image);
+    if (!report.ok() || state->doc.length() != zrt::kBufferSize) bench.SkipWithError("the file did not read back");
+    benchmark::DoNotOptimize(state->doc.samples.data());
+  }
+}
+
+BENCHMARK_CAPTURE(write_format, Csv, zrt::FileFormat::Csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_format, Csv, zrt::FileFormat::Csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_format, Wav, zrt::FileFormat::Wav)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_format, Wav, zrt::FileFormat::Wav)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_format, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_format, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
