@@ -2,45 +2,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "document/app_state.h"
 #include "shell/command_line.h"
+#include "shell/display_check.h"
 #include "shell/frame_window.h"
 #include "shell/start_folder.h"
 #include "transfer/settings.h"
-
-namespace {
-
-bool set_in_environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-// Qt aborts with a core dump when its platform finds no display: tell the
-// user instead. Only the desktop platforms (the default, xcb, wayland) need one.
-bool display_missing(int argc, char** argv) {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "-platform") == 0) platform = argv[i + 1];
-  const bool desktop = platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0 ||
-                       std::strncmp(platform, "wayland", 7) == 0;
-  return desktop && !set_in_environment("DISPLAY") && !set_in_environment("WAYLAND_DISPLAY");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (const auto info = zrt::app::read_info_options(argc, argv)) {
     std::fputs(info->text.c_str(), stdout);
     return 0;
   }
-  if (display_missing(argc, argv)) {
-    std::fputs(
-        "zrt770-editor: cannot connect to a display (DISPLAY or WAYLAND_DISPLAY is not set); "
-        "use QT_QPA_PLATFORM=offscreen for headless use\n",
-        stderr);
+  if (const auto problem = zrt::app::display_problem(argc, argv)) {
+    std::fputs(problem->c_str(), stderr);
     return 1;
   }
   zrt::app::enter_start_folder();

@@ -19,4 +19,12 @@ done
 # An explicit -platform argument counts as well.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" -platform xcb >/dev/null 2>err.txt
 [ $? -eq 1 ] && [ "$(cat err.txt)" = "$expected" ] || { echo "-platform xcb: $(cat err.txt)"; fail=1; }
+# A display that cannot be reached (a socket path that does not exist).
+unreachable=/nonexistent/zrt770-display:0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$unreachable "$editor" >/dev/null 2>err.txt
+code=$?
+if [ $code -ne 1 ] || [ "$(cat err.txt)" != "zrt770-editor: cannot connect to the display $unreachable; use QT_QPA_PLATFORM=offscreen for headless use" ]; then
+  echo "unreachable display: exit $code, stderr: $(cat err.txt)"
+  fail=1
+fi
 exit $fail
