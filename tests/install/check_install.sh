@@ -33,6 +33,8 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$tmp/as.log"
   { cat "$tmp/as.log" >&2; fail "appstreamcli validate"; }
 
 [ "$("$usr/bin/zrt770" --version)" = "zrt770 $version" ] || fail "installed zrt770 --version"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/zrt770-editor" --version)" = "zrt770-editor $version" ] ||
+  fail "installed zrt770-editor --version"
 # `plot` finds its drawing module in the installed tree.
 "$usr/bin/zrt770" generate sine length=100 -o "$tmp/plotted.dat" &&
   QT_QPA_PLATFORM=offscreen "$usr/bin/zrt770" plot "$tmp/plotted.dat" -o "$tmp/plotted.png" || fail "installed zrt770 plot"
@@ -72,6 +74,10 @@ for pair in wave.dat=application/x-zrt770-waveform wave.txt=text/x-zrt770-text \
   file=${pair%%=*} want=${pair#*=}
   got=$(mime_type "$tmp/$file")
   [ "$got" = "$want" ] || fail "xdg-mime gives $file the type '$got', not $want"
+done
+
+for option in $("$usr/bin/zrt770-editor" --help | grep -oE '^ +--[a-z][a-z-]*' | tr -d ' '); do
+  grep -q -- "$option" "$tmp/zrt770-editor.txt" || fail "zrt770-editor(1) does not mention $option"
 done
 
 # Opening the file as a GLib file manager does starts the editor from its
