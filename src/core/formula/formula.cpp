@@ -228,6 +228,10 @@ struct Chunk {
 
 // Evaluates samples chunk.first ... chunk.last - 1 of `count`: muParser's
 // bytecode run once per sample with the variables set to that sample.
+// Not muParser's bulk mode: Debian's build runs it on OpenMP threads of its
+// own choosing (a barrier over up to 16 threads, tens of milliseconds on a
+// busy machine even for 8 samples), and it parses no bulk-mode callback
+// without arguments, so rand() could not be one.
 void evaluate_chunk(std::string_view expression, const FormulaScale& scale, std::uint64_t seed, int count,
                     std::span<double> volts, Chunk& chunk) {
   EvaluationContext context;
