@@ -83,9 +83,12 @@ class FormulaDialogTest : public QObject {
     frame.resize(900, 700);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(!frame.menu_action(cmd::Formula)->isEnabled());  // greyed without a document
     test::press_in_dialog("ok");  // SELECT SCALE
     frame.on_command(cmd::New);
     QVERIFY(state->document_open);
+    QCOMPARE(frame.menu_action(cmd::Formula)->text(), QStringLiteral("F&ormula..."));
+    QVERIFY(frame.menu_action(cmd::Formula)->isEnabled());
 
     QString prompt;
     test::when_modal([&prompt](QWidget* w) {
@@ -96,7 +99,7 @@ class FormulaDialogTest : public QObject {
       test::answer_message_box(QMessageBox::Ok, &prompt);
       dialog->ok_button()->click();
     });
-    frame.on_command(cmd::Formula);
+    frame.menu_action(cmd::Formula)->trigger();
     QCOMPARE(prompt, QStringLiteral(" Set Start Point. "));
     QCOMPARE(state->pending_math, cmd::WaveForms);
     QCOMPARE(state->editor.tool, EditTool::Select);
