@@ -137,14 +137,14 @@ class WindowManagerCheck : public QObject {
     check_modal([&] { ui->show_message("    End Transmit [OK ]   "); }, {"RS-232C", true, true});
   }
   void select_scale() {
-    check_modal([&] { app::show_scale_dialog(frame_.get(), *state_); }, {"SELECT SCALE", true, true});
+    check_modal([&] { app::show_scale_dialog(frame_.get(), scale_dialog_opening_texts(*state_)); }, {"SELECT SCALE", true, true});
   }
   void about_box() { check_modal([&] { app::show_about_dialog(frame_.get()); }, {"Version", true, true}); }
   void standard_waveform() {
     check_modal([&] { app::show_wave_dialog(frame_.get(), *state_); }, {"STANDARD WAVEFORM", true, true});
   }
   void resize_dialog() { check_modal([&] { app::show_resize_dialog(frame_.get()); }, {"Resize Data", true, true}); }
-  void rs232c() { check_modal([&] { app::show_rs232c_dialog(frame_.get(), *state_); }, {"RS-232C", true, true}); }
+  void rs232c() { check_modal([&] { app::show_rs232c_dialog(frame_.get(), open_rs232c_dialog(*state_)); }, {"RS-232C", true, true}); }
 };
 
 QTEST_MAIN(WindowManagerCheck)

@@ -6,14 +6,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "dialogs/ok_cancel.h"
 #include "dialogs/wave_dialog.h"
 #include "dialogs/window_caption.h"
 
 namespace zrt::app {
 
-bool show_wave_dialog(QWidget* parent, AppState& state) {
+std::optional<WaveFieldTexts> show_wave_dialog(QWidget* parent, AppState& state) {
   WaveDialog dialog(state, parent);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.texts();
 }
 
 std::optional<MathHost::ResizeTexts> show_resize_dialog(QWidget* parent) {
@@ -32,13 +34,9 @@ std::optional<MathHost::ResizeTexts> show_resize_dialog(QWidget* parent) {
   };
   QLineEdit* x = add_field("X Size [%]", "x", 14);
   QLineEdit* y = add_field("Y Size [%]", "y", 44);
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setGeometry(30, 82, 80, 26);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), &dialog);
-  cancel->setGeometry(130, 82, 80, 26);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  const OkCancelButtons buttons = add_ok_cancel(&dialog);
+  buttons.ok->setGeometry(30, 82, 80, 26);
+  buttons.cancel->setGeometry(130, 82, 80, 26);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return MathHost::ResizeTexts{x->text().toStdString(), y->text().toStdString()};
 }

@@ -6,11 +6,14 @@
 
 #include "document/app_state.h"
 #include "document/math_ops.h"
+#include "synthesis/wave_dialog.h"
 
 namespace zrt::app {
 
-/// STANDARD WAVEFORM; true for OK (the standard buffer is then filled).
-bool show_wave_dialog(QWidget* parent, AppState& state);
+/// STANDARD WAVEFORM: the field texts on OK, nullopt for CANCEL. The fields
+/// and the preview work on `state` while it is shown; the command confirms
+/// the texts through the core (confirm_wave_dialog).
+std::optional<WaveFieldTexts> show_wave_dialog(QWidget* parent, AppState& state);
 
 /// Resize Data; nullopt for CANCEL.
 std::optional<MathHost::ResizeTexts> show_resize_dialog(QWidget* parent);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "dialogs/wave_dialog.h"
+#include "dialogs/ok_cancel.h"
 #include "dialogs/window_caption.h"
 #include "resources/images.h"
 
@@ -93,15 +94,10 @@ FormulaDialog::FormulaDialog(AppState& state, QWidget* parent) : QDialog(parent)
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setObjectName(QStringLiteral("ok"));
+  const OkCancelButtons buttons = add_ok_cancel(this);
+  ok_ = buttons.ok;
   ok_->setGeometry(48, 252, 85, 26);
-  ok_->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  cancel->setGeometry(177, 252, 85, 26);
-  connect(ok_, &QPushButton::clicked, this, &FormulaDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &FormulaDialog::reject);
+  buttons.cancel->setGeometry(177, 252, 85, 26);
 
   delay_ = new QTimer(this);
   delay_->setSingleShot(true);

@@ -7,18 +7,18 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/ok_cancel.h"
 #include "dialogs/window_caption.h"
 #include "serial_port.h"
 #include "transfer/settings.h"
 
 namespace zrt::app {
 
-bool show_rs232c_dialog(QWidget* parent, AppState& state) {
+std::optional<Rs232cDialogOpening> show_rs232c_dialog(QWidget* parent, const Rs232cDialogOpening& opening) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("DLG_RS232C"));
   set_dialog_caption(&dialog, QStringLiteral("RS-232C"));
   dialog.setFixedSize(267, 277);  // 157 x 173 dialog units
-  const Rs232cDialogOpening opening = open_rs232c_dialog(state);
 
   auto label = [&dialog](const char* text, int y) {
     auto* l = new QLabel(QString::fromUtf8(text), &dialog);
@@ -62,16 +62,11 @@ bool show_rs232c_dialog(QWidget* parent, AppState& state) {
   length->setGeometry(20, 170, 227, 24);
   length->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), length));
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setGeometry(30, 225, 90, 28);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), &dialog);
-  cancel->setGeometry(147, 225, 90, 28);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  confirm_rs232c_dialog(state, ports->currentIndex(), bauds->currentIndex(), length->text().toStdString());
-  return true;
+  const OkCancelButtons buttons = add_ok_cancel(&dialog);
+  buttons.ok->setGeometry(30, 225, 90, 28);
+  buttons.cancel->setGeometry(147, 225, 90, 28);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return Rs232cDialogOpening{ports->currentIndex(), bauds->currentIndex(), length->text().toStdString()};
 }
 
 }  // namespace zrt::app

@@ -8,16 +8,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/ok_cancel.h"
 #include "dialogs/window_caption.h"
 #include "document/scale_dialog.h"
 
 namespace zrt::app {
 
-bool show_scale_dialog(QWidget* parent, AppState& state) {
-  return show_scale_dialog(parent, state, scale_dialog_opening_texts(state));
-}
-
-bool show_scale_dialog(QWidget* parent, AppState& state, const ScaleFieldTexts& opening) {
+std::optional<ScaleFieldTexts> show_scale_dialog(QWidget* parent, const ScaleFieldTexts& opening) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("DLG_INIT"));
   set_dialog_caption(&dialog, QStringLiteral("SELECT SCALE"));
@@ -36,25 +33,17 @@ bool show_scale_dialog(QWidget* parent, AppState& state, const ScaleFieldTexts& 
   grid->addWidget(amplitude, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("[V]"), &dialog), 1, 2);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), &dialog);
-  cancel->setObjectName(QStringLiteral("cancel"));
+  const OkCancelButtons ok_cancel = add_ok_cancel(&dialog);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  buttons->addWidget(ok_cancel.ok);
+  buttons->addWidget(ok_cancel.cancel);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addLayout(grid);
   layout->addLayout(buttons);
 
-  QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
-    confirm_scale_dialog(state, {sampling->text().toStdString(), amplitude->text().toStdString()});
-    dialog.accept();
-  });
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return ScaleFieldTexts{sampling->text().toStdString(), amplitude->text().toStdString()};
 }
 
 }  // namespace zrt::app

@@ -1,17 +1,15 @@
 #pragma once
-// The SELECT SCALE dialog: shows the defaults and applies the core's rules on OK.
+// The SELECT SCALE dialog: shows the defaults' texts and returns the texts
+// confirmed; the command applies them through the core's rule.
 #include <QWidget>
+#include <optional>
 
-#include "document/app_state.h"
 #include "document/scale_dialog.h"
 
 namespace zrt::app {
 
-/// Modal; true when confirmed (the defaults are then set by the core rules).
+/// Modal, opened with `opening`; the two texts on OK, nullopt for CANCEL.
 /// The fields are named "field101" and "field104", the buttons "ok" and "cancel".
-bool show_scale_dialog(QWidget* parent, AppState& state);
-/// The same dialog opened with `opening` instead of the defaults' texts
-/// (Data Import of a file that implies its scale).
-bool show_scale_dialog(QWidget* parent, AppState& state, const ScaleFieldTexts& opening);
+std::optional<ScaleFieldTexts> show_scale_dialog(QWidget* parent, const ScaleFieldTexts& opening);
 
 }  // namespace zrt::app

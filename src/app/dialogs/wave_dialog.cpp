@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include "dialogs/ok_cancel.h"
 #include "dialogs/window_caption.h"
 #include "resources/images.h"
 #include "synthesis/generators.h"
@@ -125,13 +126,9 @@ WaveDialog::WaveDialog(AppState& state, QWidget* parent) : QDialog(parent), stat
   const QRect area = dialog_rect(135, 42, 109, 78);
   preview_->setGeometry(area.x(), area.y(), std::max(area.width(), 181), std::max(area.height(), 121));
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setGeometry(dialog_rect(28, 150, 50, 14));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
-  cancel->setGeometry(dialog_rect(104, 150, 50, 14));
-  connect(ok, &QPushButton::clicked, this, &WaveDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &WaveDialog::reject);
+  const OkCancelButtons buttons = add_ok_cancel(this);
+  buttons.ok->setGeometry(dialog_rect(28, 150, 50, 14));
+  buttons.cancel->setGeometry(dialog_rect(104, 150, 50, 14));
   connect(list_, &QComboBox::currentIndexChanged, this, [this] { list_notification(); });
 
   open_fields();
@@ -236,10 +233,5 @@ bool WaveDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void WaveDialog::accept() {
-  WaveFieldTexts now = texts();
-  confirm_wave_dialog(state_, now);
-  QDialog::accept();
-}
 
 }  // namespace zrt::app

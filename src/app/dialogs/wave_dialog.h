@@ -30,8 +30,8 @@ class WaveDialog : public QDialog {
   QWidget* preview() const;
   /// The rows of the preview last drawn (y = 59 - code, limited to 0 ... 120).
   const std::array<int, 180>& preview_rows() const;
-
-  void accept() override;
+  /// The eight fields' texts, as OK hands them on.
+  WaveFieldTexts texts() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +43,6 @@ class WaveDialog : public QDialog {
   void recompute(int control);
   void read_fields();
   void apply_enables();
-  WaveFieldTexts texts() const;
 
   AppState& state_;
   QComboBox* list_ = nullptr;

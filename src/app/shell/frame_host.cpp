@@ -45,7 +45,9 @@ bool FrameHost::ask_save_question(const std::string& name) {
   return ask_save_changes(name, QMessageBox::Yes | QMessageBox::No, &f_) == QMessageBox::Yes;
 }
 
-bool FrameHost::run_scale_dialog(AppState& state) { return show_scale_dialog(&f_, state); }
+std::optional<ScaleFieldTexts> FrameHost::ask_scale(const ScaleFieldTexts& opening) {
+  return show_scale_dialog(&f_, opening);
+}
 
 std::optional<std::string> FrameHost::choose_open_path() {
   return file_dialog(QFileDialog::AcceptOpen, {}, QStringLiteral("Data files (*.dat)"), "dat");
@@ -61,7 +63,10 @@ std::optional<std::string> FrameHost::choose_export_path() {
 }
 
 bool FrameHost::run_import_scale_dialog(AppState& state, const ImpliedScale& scale) {
-  return show_scale_dialog(&f_, state, import_scale_texts(state, scale));
+  const auto texts = show_scale_dialog(&f_, import_scale_texts(state, scale));
+  if (!texts) return false;
+  confirm_scale_dialog(state, *texts);
+  return true;
 }
 
 void FrameHost::report_import_warnings(const std::string& path, const std::vector<std::string>& messages) {
@@ -91,7 +96,9 @@ void FrameHost::report_write_failure(const std::string& path, const std::string&
 
 std::optional<MathHost::ResizeTexts> FrameHost::ask_resize() { return show_resize_dialog(&f_); }
 
-bool FrameHost::ask_standard_waveform(AppState& state) { return show_wave_dialog(&f_, state); }
+std::optional<WaveFieldTexts> FrameHost::ask_standard_waveform(AppState& state) {
+  return show_wave_dialog(&f_, state);
+}
 bool FrameHost::ask_formula(AppState& state) { return show_formula_dialog(&f_, state); }
 void FrameHost::show_set_start_point() { app::show_set_start_point(&f_); }
 

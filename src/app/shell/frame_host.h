@@ -19,7 +19,7 @@ class FrameHost final : public CommandHost {
 
   CloseAnswer ask_close_question(const std::string& name) override;
   bool ask_save_question(const std::string& name) override;
-  bool run_scale_dialog(AppState& state) override;
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override;
   std::optional<std::string> choose_open_path() override;
   std::optional<std::string> choose_save_as_path() override;
   std::optional<std::string> choose_import_path() override;
@@ -32,7 +32,7 @@ class FrameHost final : public CommandHost {
   void report_import_refused(const std::string& path, const std::string& reason) override;
   std::optional<ResizeTexts> ask_resize() override;
 
-  bool ask_standard_waveform(AppState& state) override;
+  std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) override;
   bool ask_formula(AppState& state) override;
   void show_set_start_point() override;
   std::pair<SampleCode, SampleCode> visible_levels(const AppState& state) override;

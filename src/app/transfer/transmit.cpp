@@ -73,7 +73,9 @@ std::unique_ptr<ExchangeUi> make_exchange_ui(QWidget* frame) { return std::make_
 
 void run_transmit(QWidget* frame, AppState& state) {
   if (!state.document_open) return;
-  if (!show_rs232c_dialog(frame, state)) return;
+  const auto chosen = show_rs232c_dialog(frame, open_rs232c_dialog(state));
+  if (!chosen) return;
+  confirm_rs232c_dialog(state, chosen->port_selection, chosen->baud_selection, chosen->data_length_text);
   TermiosSerialLink link;
   RealClock clock;
   const std::unique_ptr<ExchangeUi> ui = make_exchange_ui(frame);

@@ -72,9 +72,16 @@ bool close_active_document(AppState& state, FileHost& host) {
   return true;
 }
 
+bool ask_scale_defaults(AppState& state, FileHost& host) {
+  const auto texts = host.ask_scale(scale_dialog_opening_texts(state));
+  if (!texts) return false;
+  confirm_scale_dialog(state, *texts);
+  return true;
+}
+
 void file_new(AppState& state, FileHost& host) {
   if (!close_active_document(state, host)) return;
-  if (!host.run_scale_dialog(state)) return;
+  if (!ask_scale_defaults(state, host)) return;
   create_document(state, host, new_document_name(state.document_counter));
   ++state.document_counter;
 }

@@ -8,6 +8,7 @@
 
 #include "document/app_state.h"
 #include "document/scale_dialog.h"
+#include "document/scale_dialog.h"
 
 namespace zrt {
 
@@ -18,8 +19,9 @@ struct FileHost {
   virtual CloseAnswer ask_close_question(const std::string& name) = 0;
   /// "Save changes to NAME" with Yes, No (Save).
   virtual bool ask_save_question(const std::string& name) = 0;
-  /// The SELECT SCALE dialog before New; false for CANCEL.
-  virtual bool run_scale_dialog(AppState& state) = 0;
+  /// The SELECT SCALE dialog opened with `opening`: the texts confirmed
+  /// with OK, nullopt for CANCEL.
+  virtual std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) = 0;
   /// File dialogs, preset with state.name_buffer; nullopt for Cancel.
   virtual std::optional<std::string> choose_open_path() = 0;
   virtual std::optional<std::string> choose_save_as_path() = 0;
@@ -51,6 +53,10 @@ struct FileHost {
   }
   virtual ~FileHost() = default;
 };
+
+/// SELECT SCALE through the host: opened with the defaults' texts; on OK the
+/// core's rule sets the defaults. False for CANCEL.
+bool ask_scale_defaults(AppState& state, FileHost& host);
 
 /// Longest name the name buffer keeps (a 260-character buffer with its end).
 inline constexpr std::size_t kNameBufferLength = 259;

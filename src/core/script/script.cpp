@@ -237,9 +237,8 @@ struct ScriptHost final : CommandHost {
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
   bool ask_save_question(const std::string&) override { return true; }
-  bool run_scale_dialog(AppState& state) override {
-    confirm_scale_dialog(state, scale_texts ? *scale_texts : scale_dialog_opening_texts(state));
-    return true;
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override {
+    return scale_texts ? *scale_texts : opening;
   }
   std::optional<std::string> choose_open_path() override { return path; }
   std::optional<std::string> choose_save_as_path() override { return path; }
@@ -258,8 +257,9 @@ struct ScriptHost final : CommandHost {
     for (const std::string& message : messages) warnings.push_back(p + ": " + message);
   }
   std::optional<ResizeTexts> ask_resize() override { return resize_texts; }
-  bool ask_standard_waveform(AppState& state) override {
-    return wave != nullptr && confirm_wave_dialog_with(state, wave->shape, wave->fields);
+  std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) override {
+    if (wave == nullptr) return std::nullopt;
+    return fill_wave_dialog_with(state, wave->shape, wave->fields);
   }
   bool ask_formula(AppState& state) override {
     if (formula == nullptr) return false;

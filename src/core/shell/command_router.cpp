@@ -43,7 +43,9 @@ void run_math_command(AppState& state, int id, CommandHost& host) {
     return;
   }
   if (needs_standard_waveform(id)) {
-    if (!host.ask_standard_waveform(state)) return;
+    auto texts = host.ask_standard_waveform(state);
+    if (!texts) return;
+    confirm_wave_dialog(state, *texts);
     if (id == cmd::WaveForms) host.show_set_start_point();
   }
   choose_math_command(state, id);
@@ -105,7 +107,7 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
       }
       break;
     case cmd::SelectScale:
-      if (host.run_scale_dialog(state)) apply_scale_to_document(state);
+      if (ask_scale_defaults(state, host)) apply_scale_to_document(state);
       break;
     case cmd::ToolBar: flip(state.transfer.toolbar_visible); host.toggled(id); break;
     case cmd::StatusBar: flip(state.transfer.statusbar_visible); host.toggled(id); break;

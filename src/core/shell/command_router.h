@@ -8,13 +8,16 @@
 #include "document/app_state.h"
 #include "document/math_ops.h"
 #include "files/file_commands.h"
+#include "synthesis/wave_dialog.h"
 
 namespace zrt {
 
 struct CommandHost : FileHost, MathHost {
   /// The STANDARD WAVEFORM dialog before Add/Sub/Mul Wave Form and Wave
-  /// Forms; true when confirmed (the standard buffer is then filled).
-  virtual bool ask_standard_waveform(AppState& state) = 0;
+  /// Forms: the field texts confirmed with OK, nullopt for CANCEL. (While it
+  /// is shown its fields and preview work on `state`, as the dialog's rules
+  /// say; OK's reading and generating is the router's.)
+  virtual std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) = 0;
   /// The FORMULA dialog before its insertion; true when confirmed (the
   /// standard buffer is then filled).
   virtual bool ask_formula(AppState& /*state*/) { return false; }

@@ -420,13 +420,20 @@ void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField fie
   wave_dialog_notified(state, session, wave_field_control_id(field));
 }
 
-bool confirm_wave_dialog_with(AppState& state, int shape,
-                              const std::vector<std::pair<WaveField, std::string>>& texts) {
-  if (shape < 0 || shape >= kShapeCount) return false;
+std::optional<WaveFieldTexts> fill_wave_dialog_with(AppState& state, int shape,
+                                                    const std::vector<std::pair<WaveField, std::string>>& texts) {
+  if (shape < 0 || shape >= kShapeCount) return std::nullopt;
   WaveDialogSession session = open_wave_dialog(state);
   wave_dialog_shape_selected(state, session, shape);
   for (const auto& [field, text] : texts) paste_wave_field(state, session, field, text);
-  confirm_wave_dialog(state, session.texts);
+  return session.texts;
+}
+
+bool confirm_wave_dialog_with(AppState& state, int shape,
+                              const std::vector<std::pair<WaveField, std::string>>& texts) {
+  auto filled = fill_wave_dialog_with(state, shape, texts);
+  if (!filled) return false;
+  confirm_wave_dialog(state, *filled);
   return true;
 }
 

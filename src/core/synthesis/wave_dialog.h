@@ -82,10 +82,15 @@ bool wave_dialog_notified(AppState& state, WaveDialogSession& session, int contr
 void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field,
                       const std::string& text);
 
-/// The dialog confirmed without a window: opened, `shape` chosen in the
-/// list, each text pasted into its field in the order given, then OK. No
-/// preview is drawn, so the noise sequence advances only on OK. Returns
-/// false (and changes nothing) for a shape index outside 0 ... 8.
+/// The dialog filled without a window: opened, `shape` chosen in the list,
+/// each text pasted into its field in the order given; the texts OK would
+/// confirm. No preview is drawn. nullopt (and nothing changed) for a shape
+/// index outside 0 ... 8.
+std::optional<WaveFieldTexts> fill_wave_dialog_with(AppState& state, int shape,
+                                                    const std::vector<std::pair<WaveField, std::string>>& texts);
+
+/// fill_wave_dialog_with, then OK: the noise sequence advances only on OK.
+/// Returns false (and changes nothing) for a shape index outside 0 ... 8.
 bool confirm_wave_dialog_with(AppState& state, int shape,
                               const std::vector<std::pair<WaveField, std::string>>& texts);
 

@@ -23,6 +23,7 @@ struct FakeHost : FileHost {
   std::deque<CloseAnswer> close_answers;
   bool save_answer = true;
   bool scale_answer = true;
+  std::optional<ScaleFieldTexts> scale_texts;  // OK with these; else with the opening texts
   std::optional<std::string> path;  // every file dialog's answer
   std::vector<std::string> log;     // questions, dialogs and events in order
   std::vector<std::string> dialog_presets;
@@ -45,9 +46,10 @@ struct FakeHost : FileHost {
     log.push_back("save? " + name);
     return save_answer;
   }
-  bool run_scale_dialog(AppState&) override {
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override {
     log.push_back("scale");
-    return scale_answer;
+    if (!scale_answer) return std::nullopt;
+    return scale_texts.value_or(opening);
   }
   std::optional<std::string> dialog(const char* what) {
     log.push_back(what);
@@ -111,8 +113,7 @@ TEST_F(FileCommands, NewNamesTheDocumentsByTheCounter) {
 }
 
 TEST_F(FileCommands, NewTakesTheScaleDialogsDefaults) {
-  state->default_sampling_frequency = 1000;
-  state->default_amplitude_range = 1.5f;
+  host.scale_texts = ScaleFieldTexts{"1000", "1.5"};
   host.scale_answer = false;
   file_new(*state, host);
   EXPECT_FALSE(state->document_open);

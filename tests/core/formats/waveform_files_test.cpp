@@ -169,7 +169,7 @@ struct ImportHost : FileHost {
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
   bool ask_save_question(const std::string&) override { return true; }
-  bool run_scale_dialog(AppState&) override { return true; }
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override { return opening; }
   bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override {
     scale_openings.push_back(import_scale_texts(state, scale));
     if (confirm) confirm_scale_dialog(state, scale_openings.back());

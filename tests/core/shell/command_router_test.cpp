@@ -20,9 +20,9 @@ struct RecordingHost final : CommandHost {
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
   bool ask_save_question(const std::string&) override { return false; }
-  bool run_scale_dialog(AppState&) override {
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts&) override {
     calls.push_back("scale");
-    return true;
+    return ScaleFieldTexts{"1000", "5"};
   }
   std::optional<std::string> choose_open_path() override { return std::nullopt; }
   std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
@@ -34,9 +34,12 @@ struct RecordingHost final : CommandHost {
     calls.push_back("resize");
     return resize_answer;
   }
-  bool ask_standard_waveform(AppState&) override {
+  std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) override {
     calls.push_back("wave");
-    return wave_answer;
+    if (!wave_answer) return std::nullopt;
+    WaveFieldTexts texts = wave_dialog_opening_texts(state);
+    texts[static_cast<std::size_t>(WaveField::Length)] = "50";
+    return texts;
   }
   bool ask_formula(AppState&) override {
     calls.push_back("formula");
@@ -163,11 +166,12 @@ TEST(CommandRouter, ToolsTogglesZoomAndWindowCommands) {
 
 TEST(CommandRouter, SelectScaleSetsTheDefaultsOfTheOpenDocument) {
   auto state = open_document(10);
-  state->default_sampling_frequency = 1000;
   RecordingHost host;
   run_command(*state, cmd::SelectScale, host);
   EXPECT_EQ(host.calls, std::vector<std::string>{"scale"});
+  EXPECT_EQ(state->default_sampling_frequency, 1000);
   EXPECT_EQ(state->doc.sampling_frequency, 1000);
+  EXPECT_EQ(state->doc.amplitude_range, 5.0f);
 }
 
 }  // namespace
