@@ -32,7 +32,13 @@ std::string usage_message(const CLI::ParseError& e) {
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
     const auto colon = what.find(':');
-    return (colon == std::string::npos ? what : what.substr(0, colon)) + " needs a value";
+    const std::string option = colon == std::string::npos ? first_listed(what) : what.substr(0, colon);
+    if (what.find("At Most") != std::string::npos) return option + " is given more than once";
+    if (what.find("missing") != std::string::npos) return option + " needs a value";
+    if (what.find("flag override") != std::string::npos) {
+      return what.substr(0, what.find(" was given")) + " takes no value";
+    }
+    return what;
   }
   if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
     const auto mid = what.find(" excludes ");

@@ -72,6 +72,7 @@ TEST_F(Arguments, UsageErrorsExitTwoWithOneLineAndChangeNothing) {
       {{"send", in, "--port", device_, "--length", "-5"}, "--length '-5' is not a whole number", "send"},
       {{"send", in, "--port", device_, "--length", ""}, "--length '' is not a whole number", "send"},
       {{"send", in, "--port", device_, "--length", " 12"}, "--length ' 12' is not a whole number", "send"},
+      {{"send", in, "--port", device_, "--length", "8", "--length", "9"}, "--length is given more than once", "send"},
       {{"send", in, "--port", device_, "--baud", "57k6"}, "--baud '57k6' is not a baud rate", "send"},
       {{"send", in, "--port", device_, "--baud", "1200"}, "--baud '1200' is not a baud rate", "send"},
       {{"instrument", "--pty", "--count", "0"}, "--count '0' must be at least 1", "instrument"},
