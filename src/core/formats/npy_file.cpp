@@ -168,15 +168,6 @@ std::uint64_t load_unsigned(const unsigned char* p, std::size_t size, bool big_e
   return v;
 }
 
-std::uint64_t byte_swapped(std::uint64_t v) {
-  std::uint64_t out = 0;
-  for (int b = 0; b < 8; ++b) {
-    out = (out << 8) | (v & 0xff);
-    v >>= 8;
-  }
-  return out;
-}
-
 double half_to_double(std::uint16_t h) {
   const int exponent = (h >> 10) & 0x1f;
   const int mantissa = h & 0x3ff;
@@ -291,9 +282,13 @@ std::string npy_file_bytes(const Document& doc) {
   char* data = out.data() + data_start;
   for (int i = 0; i < count; ++i) {
     const double volts = code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range);
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(volts);
-    if constexpr (std::endian::native == std::endian::big) bits = byte_swapped(bits);
-    std::memcpy(data + static_cast<std::size_t>(i) * 8, &bits, 8);
+    const auto bits = std::bit_cast<std::uint64_t>(volts);
+    char* element = data + static_cast<std::size_t>(i) * 8;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(element, &bits, 8);
+    } else {
+      for (int b = 0; b < 8; ++b) element[b] = static_cast<char>((bits >> (8 * b)) & 0xff);
+    }
   }
   return out;
 }
