@@ -95,6 +95,9 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
 FrameWindow::~FrameWindow() {
   // The document window's destructor reads the frame's state: let it go first.
   if (subwindow_) delete subwindow_.data();
+  // A closed one whose deletion is still pending would otherwise run its
+  // destroyed hook (the settings write) on a frame that is gone.
+  if (closing_subwindow_) delete closing_subwindow_.data();
   document_ = nullptr;
 }
 
@@ -305,6 +308,7 @@ void FrameWindow::destroy_document_window() {
   client_->removeSubWindow(sub);
   // Deferred: this may run inside the sub-window's own close event.
   sub->deleteLater();
+  closing_subwindow_ = sub;
 }
 
 void FrameWindow::sync_document_window() {

@@ -91,6 +91,7 @@ class FrameWindow : public QMainWindow {
   QMdiArea* client_ = nullptr;
   QTimer* clock_ = nullptr;
   QPointer<QMdiSubWindow> subwindow_;
+  QPointer<QMdiSubWindow> closing_subwindow_;  // closed, its deletion deferred
   DocumentWindow* document_ = nullptr;
   std::map<int, QAction*> menu_actions_;
   std::map<int, QAction*> toolbar_actions_;
