@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "files/atomic_file.h"  // FileAction
+#include "script/script.h"     // the exit statuses
 
 namespace zrt::cli {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
+using script::kExitFailed;
+using script::kExitOk;
+using script::kExitUsage;
 
 /// Writes one line "zrt770: MESSAGE" to standard error (errors and warnings).
 void print_error(std::string_view message);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_common.h"
+#include "numtext/number_text.h"
 #include "waveform_io.h"
 
 namespace zrt::cli {

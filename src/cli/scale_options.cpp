@@ -1,6 +1,7 @@
 #include "scale_options.h"
 
 #include "cli_common.h"
+#include "numtext/number_text.h"
 #include "document/scale_dialog.h"
 #include "waveform_io.h"
 

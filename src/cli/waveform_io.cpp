@@ -180,10 +180,4 @@ void warn_if_empty_or_zero(const std::string& path, const Document& doc, FileFor
   if (doc.amplitude_range == 0.0f) print_error(name + ": the amplitude range is 0 V");
 }
 
-std::string shortest_float_text(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 }  // namespace zrt::cli

@@ -87,7 +87,4 @@ void warn_if_empty_or_zero(const std::string& path, const Document& doc, FileFor
 /// True when the sampling frequency or the amplitude range is 0.
 bool has_zero_scale(const Document& doc);
 
-/// The shortest decimal text that reads back as the same float ("15", "0.15").
-std::string shortest_float_text(float value);
-
 }  // namespace zrt::cli

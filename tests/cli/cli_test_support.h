@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace zrt::test {
 
 namespace fs = std::filesystem;
@@ -40,16 +42,6 @@ struct ToolRun {
 /// A fixture with its own temporary folder; `run` starts the tool there.
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device device;
-    dir_ = fs::temp_directory_path() / ("zrt_cli_test_" + std::to_string(device()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
   /// Runs the tool in the test's folder, with `stdin_text` on standard input.
@@ -73,7 +65,8 @@ class CliTest : public ::testing::Test {
     }
   }
 
-  fs::path dir_;
+  zrt::test::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
   std::string prefix_;  // shell words before the program (`ulimit -f 8;`, `setpriv ...`)
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/native_file.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ namespace fs = std::filesystem;
 
 class Plot : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zrt770_plot_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -42,7 +38,8 @@ class Plot : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
+  zrt::test::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 bool is_black(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 60; }

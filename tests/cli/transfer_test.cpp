@@ -20,6 +20,7 @@
 #include "files/native_file.h"
 #include "files/text_file.h"
 #include "serial_port.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -63,13 +64,6 @@ int finish(Child& child) {
 
 class SendToSimulator : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("zrt_send_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string write_input(const std::string& name, int length) {
     auto state = std::make_unique<zrt::AppState>();
@@ -111,7 +105,8 @@ class SendToSimulator : public ::testing::Test {
     return run;
   }
 
-  fs::path dir;
+  zrt::test::TempFolder folder;
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(SendToSimulator, ReceivedWaveformEqualsTheSentOne) {

@@ -12,6 +12,7 @@
 #include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
 #include "document/command_ids.h"
+#include "shell/menu_model.h"
 
 namespace zrt::app {
 
@@ -266,37 +267,21 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
 
 void Canvas::open_context_menu(QPoint global) {
   QMenu menu(this);
-  auto add = [&menu](const char* text, int id) {
-    QAction* action = menu.addAction(QString::fromUtf8(text));
-    action->setData(id);
-    return action;
-  };
-  add("Cansel", cmd::CancelDrag);
-  menu.addSeparator();
   QActionGroup tools(&menu);
-  const struct {
-    const char* text;
-    int id;
-    EditTool tool;
-  } tool_items[] = {{"&Free Hand", cmd::FreeHand, EditTool::FreeHand},
-                    {"&Line", cmd::Line, EditTool::Line},
-                    {"&Select", cmd::Select, EditTool::Select}};
-  for (const auto& item : tool_items) {
-    QAction* action = add(item.text, item.id);
-    action->setCheckable(true);
-    action->setChecked(state_.editor.tool == item.tool);
-    tools.addAction(action);
+  const int tool = cmd::FreeHand + static_cast<int>(state_.editor.tool);
+  for (const MenuEntry& entry : context_menu()) {
+    if (entry.kind == MenuEntry::Kind::Separator) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromStdString(entry.text));
+    action->setData(entry.id);
+    if (entry.id >= cmd::FreeHand && entry.id <= cmd::Select) {
+      action->setCheckable(true);
+      action->setChecked(entry.id == tool);
+      tools.addAction(action);
+    }
   }
-  menu.addSeparator();
-  add("Select &All", cmd::SelectAll);
-  menu.addSeparator();
-  add("&Wave Forms...", cmd::WaveForms);
-  menu.addSeparator();
-  add("&Undo", cmd::Undo);
-  add("Cu&t", cmd::Cut);
-  add("&Copy", cmd::Copy);
-  add("&Paste", cmd::Paste);
-  add("&Delete", cmd::Delete);
   const QAction* chosen = menu.exec(global);
   if (chosen != nullptr && hooks_.send_command) hooks_.send_command(chosen->data().toInt());
 }

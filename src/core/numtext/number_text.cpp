@@ -2,6 +2,7 @@
 #include "numtext/number_text.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -309,6 +310,12 @@ float saturate_to_float(double value) {
   if (value >= static_cast<double>(FLT_MAX)) return FLT_MAX;
   if (value <= -static_cast<double>(FLT_MAX)) return -FLT_MAX;
   return static_cast<float>(value);
+}
+
+std::string shortest_float_text(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 }  // namespace zrt

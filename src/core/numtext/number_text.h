@@ -29,6 +29,9 @@ std::string format_fixed_width(int value, int width, bool* nonzero = nullptr);
 /// Overlong mantissas or exponents give infinity or 0, never overflow.
 std::optional<double> parse_quantity(std::string_view text);
 
+/// The shortest decimal text that reads back as the same float ("15", "0.15").
+std::string shortest_float_text(float value);
+
 /// Truncation toward zero to an int that never overflows: values beyond the
 /// int range (and infinities) saturate to INT_MAX / INT_MIN, NaN gives 0.
 int saturate_to_int(double value);

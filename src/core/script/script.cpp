@@ -12,6 +12,7 @@
 #include "files/atomic_file.h"
 #include "document/command_ids.h"
 #include "formula/formula_dialog.h"
+#include "numtext/number_text.h"
 #include "shell/command_router.h"
 #include "shell/menu_model.h"
 #include "synthesis/wave_dialog.h"
@@ -308,12 +309,6 @@ std::optional<std::vector<std::string>> split_words(std::string_view line, std::
   }
   if (in_word) words.push_back(std::move(word));
   return words;
-}
-
-std::string shortest_float_text(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 std::string status_line(const AppState& state) {

@@ -15,9 +15,10 @@
 
 namespace zrt::script {
 
+// The exit statuses of a script run, and of the whole `zrt770` tool.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // a file could not be read or written
-inline constexpr int kExitUsage = 2;   // a line could not be parsed
+inline constexpr int kExitFailed = 1;  // the work failed (a file could not be read or written, ...)
+inline constexpr int kExitUsage = 2;   // a usage error (a line could not be parsed)
 
 /// Splits a line into words: blanks, tabs and carriage returns separate,
 /// double quotes group (they may open and close inside a word, `ampl="1 V"`),
@@ -27,9 +28,6 @@ std::optional<std::vector<std::string>> split_words(std::string_view line, std::
 
 /// The `status` line (no line end): `open=...` and the keys that follow.
 std::string status_line(const AppState& state);
-
-/// The shortest decimal text that reads back as the same float ("15", "0.15").
-std::string shortest_float_text(float value);
 
 /// The `dump` text: codes 0 ... last index, one signed decimal a line, each
 /// ended by LF (empty for an empty waveform).

@@ -47,7 +47,21 @@ std::vector<MenuEntry> build_main_menu() {
   };
 }
 
+std::vector<MenuEntry> build_context_menu() {
+  using namespace cmd;
+  return {item("Cansel", CancelDrag), separator(),
+          item("&Free Hand", FreeHand), item("&Line", Line), item("&Select", Select), separator(),
+          item("Select &All", SelectAll), separator(),
+          item("&Wave Forms...", WaveForms), separator(),
+          item("&Undo", Undo), item("Cu&t", Cut), item("&Copy", Copy), item("&Paste", Paste), item("&Delete", Delete)};
+}
+
 }  // namespace
+
+const std::vector<MenuEntry>& context_menu() {
+  static const std::vector<MenuEntry> menu = build_context_menu();
+  return menu;
+}
 
 const std::vector<MenuEntry>& main_menu() {
   static const std::vector<MenuEntry> menu = build_main_menu();

@@ -18,6 +18,10 @@ struct MenuEntry {
 /// The six top-level menus in order, each a Submenu entry.
 const std::vector<MenuEntry>& main_menu();
 
+/// The zoom window's context menu: "Cansel", the three tools (a radio
+/// group), Select All, Wave Forms... and the five edit commands.
+const std::vector<MenuEntry>& context_menu();
+
 /// The document-only commands, greyed while no document is open.
 const std::vector<int>& document_only_commands();
 

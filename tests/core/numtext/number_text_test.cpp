@@ -130,5 +130,11 @@ TEST(ParseQuantity, AbsurdTextsStayFinite) {
   EXPECT_EQ(parse_quantity("0e999999"), 0.0);
 }
 
+TEST(ShortestFloatText, ReadsBackAsTheSameFloat) {
+  const std::pair<float, const char*> cases[] = {{15.0f, "15"}, {0.15f, "0.15"}, {1.5f, "1.5"}, {0.0f, "0"},
+                                                 {7.35f, "7.35"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(shortest_float_text(value), text);
+}
+
 }  // namespace
 }  // namespace zrt

@@ -13,6 +13,7 @@
 
 #include "document/document.h"
 #include "files/native_file.h"
+#include "temp_folder.h"
 
 namespace zrt::script {
 namespace {
@@ -32,16 +33,6 @@ struct ScriptRun {
 
 class Script : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device device;
-    dir_ = fs::temp_directory_path() / ("zrt_script_test_" + std::to_string(device()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   ScriptRun run(const std::string& text) {
@@ -65,7 +56,8 @@ class Script : public ::testing::Test {
   }
 
   std::unique_ptr<AppState> state_ = std::make_unique<AppState>();
-  fs::path dir_;
+  test::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST(ScriptWords, SplitsOnBlanksQuotesAndComments) {
@@ -93,12 +85,6 @@ TEST(ScriptWords, SplitsOnBlanksQuotesAndComments) {
   std::string error;
   EXPECT_FALSE(split_words("open \"half", error));
   EXPECT_FALSE(error.empty());
-}
-
-TEST(ScriptStatus, ShortestFloatText) {
-  const std::pair<float, const char*> cases[] = {{15.0f, "15"}, {0.15f, "0.15"}, {1.5f, "1.5"}, {0.0f, "0"},
-                                                 {7.35f, "7.35"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(shortest_float_text(value), text);
 }
 
 TEST_F(Script, StatusBeforeAndAfterNew) {

@@ -32,6 +32,17 @@ TEST(MainMenu, EveryMenuIdOnceAndDocumentCommandsAreMenuItems) {
     }
 }
 
+TEST(ContextMenu, EveryItemIsAMenuCommandOrCansel) {
+  std::vector<int> menu_ids;
+  collect_ids(main_menu(), menu_ids);
+  const std::set<int> known(menu_ids.begin(), menu_ids.end());
+  std::vector<int> ids;
+  collect_ids(context_menu(), ids);
+  EXPECT_EQ(ids, (std::vector<int>{cmd::CancelDrag, cmd::FreeHand, cmd::Line, cmd::Select, cmd::SelectAll,
+                                   cmd::WaveForms, cmd::Undo, cmd::Cut, cmd::Copy, cmd::Paste, cmd::Delete}));
+  for (int id : ids) EXPECT_TRUE(id == cmd::CancelDrag || known.count(id)) << id;
+}
+
 TEST(MainMenu, FormulaFollowsWaveFormsInOptions) {
   std::vector<std::string> texts;
   for (const auto& e : main_menu()[4].children) texts.push_back(e.kind == MenuEntry::Kind::Separator ? "-" : e.text);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace zrt {
 namespace {
 
@@ -80,19 +82,14 @@ TEST(SettingsFile, LongLineIsReadIn256ByteChunks) {
 class SettingsFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("zrt_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     path = (dir / "ZRT770.ini").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::string contents() const {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::filesystem::path dir;
+  test::TempFolder folder;
+  const std::filesystem::path& dir = folder.path();
   std::string path;
 };
 
