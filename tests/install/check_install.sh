@@ -80,25 +80,40 @@ for option in $("$usr/bin/zrt770-editor" --help | grep -oE '^ +--[a-z][a-z-]*' |
   grep -q -- "$option" "$tmp/zrt770-editor.txt" || fail "zrt770-editor(1) does not mention $option"
 done
 
-# Opening the file as a GLib file manager does starts the editor from its
-# entry with the file's absolute path, naming the entry in
-# GIO_LAUNCHED_DESKTOP_FILE (which sends the editor to the home folder). A
-# stand-in for the editor reports what it was given.
-mkdir -p "$tmp/gio/share/applications" "$tmp/gio/bin"
+# Opening the file as a GLib file manager does (from the root folder) starts
+# the installed editor from its entry with the file's absolute path, and the
+# editor moves to the home folder. A wrapper records what the editor was
+# given and its process id, then becomes the editor (offscreen).
+mkdir -p "$tmp/gio/share/applications" "$tmp/gio/bin" "$tmp/home"
 cp "$share/applications/$id.desktop" "$tmp/gio/share/applications/"
 update-desktop-database "$tmp/gio/share/applications" || fail "update-desktop-database"
 ln -s "$tmp/mime" "$tmp/gio/share/mime"
-cat >"$tmp/gio/bin/zrt770-editor" <<'STANDIN'
+cat >"$tmp/gio/bin/zrt770-editor" <<'WRAPPER'
 #!/bin/sh
-printf '%s\n' "$GIO_LAUNCHED_DESKTOP_FILE" "$@" >"$REPORT.part" && mv "$REPORT.part" "$REPORT"
-STANDIN
+printf '%s\n' "$GIO_LAUNCHED_DESKTOP_FILE" "$@" >"$REPORT.args"
+echo $$ >"$REPORT.part" && mv "$REPORT.part" "$REPORT.pid"
+QT_QPA_PLATFORM=offscreen exec "$EDITOR_BIN" "$@"
+WRAPPER
 chmod +x "$tmp/gio/bin/zrt770-editor"
-(cd / && PATH="$tmp/gio/bin:$PATH" REPORT="$tmp/launched" XDG_DATA_DIRS="$tmp/gio/share" \
-  XDG_DATA_HOME="$tmp/nohome" XDG_CONFIG_HOME="$tmp/nohome" gio open "$tmp/wave.dat") || fail "gio open"
-for _ in $(seq 100); do [ -f "$tmp/launched" ] && break; sleep 0.1; done
+(cd / && PATH="$tmp/gio/bin:$PATH" REPORT="$tmp/launched" EDITOR_BIN="$usr/bin/zrt770-editor" HOME="$tmp/home" \
+  XDG_DATA_DIRS="$tmp/gio/share" XDG_DATA_HOME="$tmp/nohome" XDG_CONFIG_HOME="$tmp/nohome" \
+  gio open "$tmp/wave.dat" >/dev/null 2>&1) || fail "gio open"
+for _ in $(seq 300); do [ -f "$tmp/launched.pid" ] && break; sleep 0.1; done
+editor_pid=$(cat "$tmp/launched.pid" 2>/dev/null)
 want=$(printf '%s\n' "$tmp/gio/share/applications/$id.desktop" "$tmp/wave.dat")
-[ "$(cat "$tmp/launched" 2>/dev/null)" = "$want" ] ||
-  fail "gio open started '$(cat "$tmp/launched" 2>/dev/null)', not the editor's entry with the file"
+[ "$(cat "$tmp/launched.args" 2>/dev/null)" = "$want" ] ||
+  fail "gio open started '$(cat "$tmp/launched.args" 2>/dev/null)', not the editor's entry with the file"
+if [ -n "$editor_pid" ]; then
+  for _ in $(seq 300); do
+    [ "$(readlink "/proc/$editor_pid/cwd")" = "$tmp/home" ] && break
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$(readlink "/proc/$editor_pid/cwd")" = "$tmp/home" ] ||
+    fail "the editor started from its entry works in '$(readlink "/proc/$editor_pid/cwd")', not the home folder"
+  kill "$editor_pid" 2>/dev/null
+  wait "$editor_pid" 2>/dev/null
+fi
 
 # Completion: subcommands, shapes, options.
 complete_words() {
