@@ -6,6 +6,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <string>
 
 #include "document/app_state.h"
+#include "files/atomic_file.h"
+#include "formats/waveform_files.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
 #include "serial_port.h"
@@ -292,6 +295,34 @@ TEST_F(SendToSimulator, UsageAndOpenErrors) {
       EXPECT_EQ(out, "Error Open ComPort");
     }
   }
+}
+
+TEST_F(SendToSimulator, AnOscilloscopeCsvIsSentInOneStep) {
+  // Semicolons, decimal commas and a time column of 10 us steps (100000 Hz).
+  std::string csv = "Model;DSO\nTime;CH1\n";
+  for (int i = 0; i < 500; ++i) {
+    std::string volts = std::to_string((i % 50) * 0.25 - 6);
+    std::replace(volts.begin(), volts.end(), '.', ',');
+    csv += std::to_string(i) + "e-5;" + volts + "\n";
+  }
+  const std::string in = (dir / "scope.csv").string();
+  std::ofstream(in, std::ios::binary) << csv;
+  const std::string out = (dir / "got.npy").string();
+  const Run run = exchange("--save " + out, in + " --amplitude-range 7.5");
+  EXPECT_EQ(run.send_out, "    End Transmit [OK ]   ");
+  EXPECT_EQ(run.send_status, 0) << run.send_err;
+  EXPECT_NE(run.summary.find("valid=1"), std::string::npos) << run.summary;
+  // What the instrument received, saved as NumPy, is the CSV's values at
+  // the nearest codes of 7.5 V.
+  auto sent = std::make_unique<zrt::AppState>();
+  zrt::ReadOptions options;
+  options.amplitude = "7.5";
+  ASSERT_TRUE(zrt::read_document(*sent, zrt::FileFormat::Csv, csv, options).ok());
+  EXPECT_EQ(sent->doc.sampling_frequency, 100000);
+  auto received = std::make_unique<zrt::AppState>();
+  ASSERT_TRUE(zrt::read_document(*received, zrt::FileFormat::Npy, zrt::read_whole_file(out).value(), options).ok());
+  EXPECT_EQ(received->doc.length(), 500);
+  EXPECT_TRUE(std::equal(sent->doc.samples.begin(), sent->doc.samples.begin() + 500, received->doc.samples.begin()));
 }
 
 }  // namespace
