@@ -15,7 +15,7 @@ class PrintToFileTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void pdfFileIsCompleteOrTheFailureIsNamed() {
+  void pdf_file_is_complete_or_the_failure_is_named() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     auto state = std::make_unique<AppState>();

@@ -62,7 +62,7 @@ class TransmitTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void sendsTheWaveformAndShowsTheAnswer() {
+  void sends_the_waveform_and_shows_the_answer() {
     PtyInstrument instrument;
     QVERIFY(instrument.pty.master >= 0);
 
@@ -112,7 +112,7 @@ class TransmitTest : public QObject {
 
   // While the sample stream runs, the frame takes no command and refuses to
   // close, but events (and so painting and the clock) go on.
-  void frameIgnoresCommandsAndCloseWhileTheStreamRuns() {
+  void frame_ignores_commands_and_close_while_the_stream_runs() {
     QTemporaryDir dir;
     auto state = std::make_unique<AppState>();
     app::FrameWindow frame(*state, dir.filePath(QStringLiteral("ZRT770.ini")));
@@ -162,7 +162,7 @@ class TransmitTest : public QObject {
     QVERIFY2(message.startsWith(QStringLiteral("    End Transmit [OK")), qPrintable(message));
   }
 
-  void cancelSendsNothing() {
+  void cancel_sends_nothing() {
     auto state = std::make_unique<AppState>();
     state->document_open = true;
     state->doc.last_index = 3;

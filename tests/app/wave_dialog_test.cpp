@@ -71,7 +71,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(ends.size(), std::size_t{1});
   }
 
-  void firstOpening() {
+  void first_opening() {
     open();
     QCOMPARE(dialog_->windowTitle(), QStringLiteral("STANDARD WAVEFORM"));
     QCOMPARE(dialog_->shape_list()->count(), 9);
@@ -92,7 +92,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(state_->wave.working.amplitude, 2.0f);
   }
 
-  void enableSwitches() {
+  void enable_switches() {
     open();
     const struct {
       int shape;
@@ -116,7 +116,7 @@ class WaveDialogTest : public QObject {
     }
   }
 
-  void fieldsAreReadWhenAnotherControlNotifies() {
+  void fields_are_read_when_another_control_notifies() {
     const struct {
       WaveField field;
       const char* typed;
@@ -141,7 +141,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(state_->wave.working.duty, 0.99f);
   }
 
-  void percentAndPhaseValues() {
+  void percent_and_phase_values() {
     open();
     type(WaveField::Amplitude, "50%");
     type(WaveField::Phase, "400");
@@ -156,7 +156,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(f(WaveField::Amplitude)->text(), QStringLiteral("50%"));
   }
 
-  void filterOnTypedText() {
+  void filter_on_typed_text() {
     open();
     const struct {
       WaveField field;
@@ -177,7 +177,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(f(WaveField::Length)->text(), QStringLiteral("123"));
   }
 
-  void cancelKeepsTheReadParameters() {
+  void cancel_keeps_the_read_parameters() {
     open();
     const SampleCode before = state_->standard[2500];
     type(WaveField::Amplitude, "7.5");
@@ -191,7 +191,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(f(WaveField::Length)->text(), QStringLiteral("2000"));
   }
 
-  void squarePreviewAtHalfAmplitude() {
+  void square_preview_at_half_amplitude() {
     open();
     dialog_->shape_list()->setCurrentIndex(Square);
     type(WaveField::Amplitude, "50%");
@@ -206,7 +206,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(picture.pixelColor(40, 100), QColor(Qt::white));
   }
 
-  void okReturnsTheTextsTheCoreConfirms() {
+  void ok_returns_the_texts_the_core_confirms() {
     QTimer::singleShot(100, [] {
       auto* dialog = qobject_cast<WaveDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr) return;
@@ -223,7 +223,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(state_->standard[10000], SampleCode{0});  // the rest is not touched
   }
 
-  void resizeDialogReturnsItsTexts() {
+  void resize_dialog_returns_its_texts() {
     QTimer::singleShot(100, [] {
       QWidget* dialog = QApplication::activeModalWidget();
       if (dialog == nullptr) return;

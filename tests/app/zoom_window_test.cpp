@@ -92,14 +92,14 @@ class ZoomWindowTest : public QObject {
   }
   void cleanup() { host_.reset(); }
 
-  void geometryFollowsTheCanvas() {
+  void geometry_follows_the_canvas() {
     QCOMPARE(state_->doc.view.canvas_width, kWidth);
     QCOMPARE(state_->doc.view.canvas_half_height, kHeight / 2);
     QCOMPARE(state_->doc.view.canvas_even_height, kHeight);
     QVERIFY(!zoom_->horizontal_bar()->isVisible());
   }
 
-  void freeHandClickInAnEmptyDocument() {
+  void free_hand_click_in_an_empty_document() {
     fill(-1, 7);
     press({1, 150});
     release({1, 150});
@@ -116,7 +116,7 @@ class ZoomWindowTest : public QObject {
     QVERIFY(found);
   }
 
-  void paintingWritesNothing() {
+  void painting_writes_nothing() {
     fill(30, 5);
     zoom_->repaint_canvas();
     // A pending line that no mouse handler has written yet stays pending
@@ -130,7 +130,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(state_->doc.last_index, 30);
   }
 
-  void lineBetweenTwoClicks() {
+  void line_between_two_clicks() {
     state_->doc.view.h_zoom_level = 9;
     fill(30, 5);
     state_->editor.tool = EditTool::Line;
@@ -155,7 +155,7 @@ class ZoomWindowTest : public QObject {
     QVERIFY(rec_.overview_strips >= 1);
   }
 
-  void strokeUpAndDownInOneColumn() {
+  void stroke_up_and_down_in_one_column() {
     state_->doc.view.h_zoom_level = 9;
     fill(50, 0);
     press({200, 300});
@@ -167,7 +167,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(state_->undo_last_index, 50);  // one snapshot at the press
   }
 
-  void selectDragRunsThePendingClipping() {
+  void select_drag_runs_the_pending_clipping() {
     fill(300, 0);
     state_->doc.view.h_zoom_level = 9;
     state_->doc.samples[12] = 1500;
@@ -196,7 +196,7 @@ class ZoomWindowTest : public QObject {
     QVERIFY(!inverted(image().pixel(95, 160), image().pixel(95, 160)));
   }
 
-  void busyFlagIgnoresButtonsButTheReadoutFollows() {
+  void busy_flag_ignores_buttons_but_the_readout_follows() {
     fill(-1, 0);
     state_->transfer_busy = true;
     state_->x_scale = cmd::XScaleLength;
@@ -212,7 +212,7 @@ class ZoomWindowTest : public QObject {
     QVERIFY2(rec_.readouts.last().startsWith("x = 000042: y = "), qPrintable(rec_.readouts.last()));
   }
 
-  void cancelRemovesTheRubberRectangle() {
+  void cancel_removes_the_rubber_rectangle() {
     fill(300, 100);
     state_->editor.tool = EditTool::Select;
     press({50, 50});
@@ -226,7 +226,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(image(), clean);
   }
 
-  void markAllSelectedInvertsTheCanvas() {
+  void mark_all_selected_inverts_the_canvas() {
     zoom_->repaint_canvas();
     const QImage clean = image().copy();
     zoom_->mark_all_selected();
@@ -235,7 +235,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(image().pixel(kWidth - 1, 5), clean.pixel(kWidth - 1, 5));  // right edge excluded
   }
 
-  void paintingColours() {
+  void painting_colours() {
     fill(131071, 0);
     zoom_->repaint_canvas();
     const QImage& img = image();
@@ -245,7 +245,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(img.pixel(400, 7), qRgb(0, 0, 0));
   }
 
-  void scrollBarsFollowTheZoom() {
+  void scroll_bars_follow_the_zoom() {
     state_->doc.view.h_zoom_level = 1;
     zoom_->update_scroll_bars();
     QVERIFY(zoom_->horizontal_bar()->isVisible());
@@ -261,7 +261,7 @@ class ZoomWindowTest : public QObject {
     QCOMPARE(zoom_->horizontal_bar()->value(), 500);  // P x (Z - 1) / Z
   }
 
-  void rightButtonCompletesTheSelectionAndOpensTheMenu() {
+  void right_button_completes_the_selection_and_opens_the_menu() {
     fill(300, 0);
     state_->doc.view.h_zoom_level = 9;
     choose_math_command(*state_, cmd::Clipping);
