@@ -1,9 +1,9 @@
 #pragma once
 // main() of the Qt benchmarks: a QApplication on the offscreen platform
 // unless another one is asked for.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QtGlobal>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 
 // The offscreen plugin says this for every window it shows; in a benchmark

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "editor/document_window.h"
 #include "editor/zoom_scroll.h"
-#include "document/command_ids.h"
 #include "shell/frame_window.h"
 
 #include "app_bench_main.h"
@@ -35,7 +35,8 @@ void paint(benchmark::State& bench, bool full) {
   fill_waveform(*state, full);
   zrt::app::DocumentWindow window(*state, zrt::app::DocumentWindowHooks{});
   window.resize(1920, 1080);
-  for (int i = 0; i < static_cast<int>(bench.range(0)); ++i) zrt::apply_zoom_command(state->doc.view, zrt::cmd::HZoomIn);
+  for (int i = 0; i < static_cast<int>(bench.range(0)); ++i)
+    zrt::apply_zoom_command(state->doc.view, zrt::cmd::HZoomIn);
   window.follow_view();
   window.show();
   QApplication::processEvents();

@@ -9,10 +9,10 @@
 #include <optional>
 #include <random>
 
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "document/edit_ops.h"
 #include "document/math_ops.h"
-#include "document/command_ids.h"
 
 namespace {
 

@@ -72,14 +72,24 @@ std::string every_command_script(const fs::path& dir) {
          "paste\n"
          "select 100 200\n"
          "delete\n"
-         "save-as " + d + "full.dat\"\n"
-         "export " + d + "full.txt\"\n"
+         "save-as " +
+         d +
+         "full.dat\"\n"
+         "export " +
+         d +
+         "full.txt\"\n"
          "save\n"
-         "dump " + d + "full.codes\"\n"
+         "dump " +
+         d +
+         "full.codes\"\n"
          "status\n"
          "close\n"
-         "open " + d + "full.dat\"\n"
-         "import " + d + "full.txt\"\n"
+         "open " +
+         d +
+         "full.dat\"\n"
+         "import " +
+         d +
+         "full.txt\"\n"
          "close\n";
 }
 

@@ -21,8 +21,7 @@ std::string usage_message(const CLI::ParseError& e) {
   const std::string what = e.what();
   if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
     const std::string word = first_listed(what);
-    return (word.rfind('-', 0) == 0 && word.size() > 1 ? "unknown option " : "unexpected argument ") +
-           in_quotes(word);
+    return (word.rfind('-', 0) == 0 && word.size() > 1 ? "unknown option " : "unexpected argument ") + in_quotes(word);
   }
   if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
     const auto end = what.find(" is required");
@@ -101,8 +100,8 @@ std::optional<long long> parse_digits(std::string_view text) {
   return value;
 }
 
-std::optional<int> read_number_option(std::string_view command, std::string_view option, std::string_view text,
-                                      int min, int max) {
+std::optional<int> read_number_option(std::string_view command, std::string_view option, std::string_view text, int min,
+                                      int max) {
   const auto value = parse_digits(text);
   const std::string named = std::string(option) + " " + in_quotes(text);
   if (!value) {

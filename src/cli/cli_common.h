@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "files/atomic_file.h"  // FileAction
-#include "script/script.h"     // the exit statuses
+#include "script/script.h"      // the exit statuses
 
 namespace zrt::cli {
 
@@ -35,8 +35,8 @@ std::optional<long long> parse_digits(std::string_view text);
 
 /// The value of a number option that must be `min` ... `max`: nullopt after
 /// printing the usage error for a malformed or out-of-range text.
-std::optional<int> read_number_option(std::string_view command, std::string_view option, std::string_view text,
-                                      int min, int max);
+std::optional<int> read_number_option(std::string_view command, std::string_view option, std::string_view text, int min,
+                                      int max);
 
 /// The value of --baud: one of the rates of the RS-232C dialog, else nullopt
 /// after printing the usage error.

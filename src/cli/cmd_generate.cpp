@@ -32,13 +32,12 @@ std::vector<std::vector<std::string>> generate_script(const GenerateOptions& o, 
   std::vector<std::vector<std::string>> lines;
   if (o.sampling || o.amplitude_range) {
     const ScaleFieldTexts start_up = scale_dialog_opening_texts(fresh);
-    lines.push_back({"scale", o.sampling.value_or(start_up.sampling),
-                     o.amplitude_range.value_or(start_up.amplitude)});
+    lines.push_back({"scale", o.sampling.value_or(start_up.sampling), o.amplitude_range.value_or(start_up.amplitude)});
   }
   lines.push_back({"new"});
   // `generate formula EXPR ...` confirms the FORMULA dialog instead.
-  std::vector<std::string> insert = o.shape == "formula" ? std::vector<std::string>{"formula"}
-                                                         : std::vector<std::string>{"insert", o.shape};
+  std::vector<std::string> insert =
+      o.shape == "formula" ? std::vector<std::string>{"formula"} : std::vector<std::string>{"insert", o.shape};
   insert.insert(insert.end(), o.fields.begin(), o.fields.end());
   lines.push_back(std::move(insert));
   lines.push_back({"select-all"});
@@ -50,14 +49,16 @@ std::vector<std::vector<std::string>> generate_script(const GenerateOptions& o, 
 void add_generate_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("generate", "Write the standard waveform SHAPE alone into OUT");
   auto o = std::make_shared<GenerateOptions>();
-  sub->add_option("SHAPE", o->shape, "sine, square, triangle, ramp, sinc, exp-rise, exp-fall, noise, dc, or formula followed by EXPR")
+  sub->add_option("SHAPE", o->shape,
+                  "sine, square, triangle, ramp, sinc, exp-rise, exp-fall, noise, dc, or formula followed by EXPR")
       ->required();
   sub->add_option("FIELDS", o->fields,
                   "FIELD=TEXT with FIELD one of length, cycles, ampl, offset, phase, duty, zerocross, damp; "
                   "for formula: EXPR [length=N] [seed=K]");
   sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text (hertz, digits)");
   sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text (volts)");
-  sub->add_option("-o,--output", o->out, "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, else native), or -")
+  sub->add_option("-o,--output", o->out,
+                  "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, else native), or -")
       ->required();
   sub->add_option("--format", o->format, "Format of -o - (standard output): native (default), text, csv, wav or npy");
   sub->callback([&exit_code, o] {

@@ -57,9 +57,11 @@ void print_items(const std::vector<std::pair<std::string, std::string>>& items, 
 }  // namespace
 
 void add_info_command(CLI::App& app, int& exit_code) {
-  auto* sub = app.add_subcommand("info", "Print the format, sampling frequency, amplitude range, length and code range of FILE");
+  auto* sub = app.add_subcommand(
+      "info", "Print the format, sampling frequency, amplitude range, length and code range of FILE");
   auto o = std::make_shared<InfoOptions>();
-  sub->add_option("FILE", o->path, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native), or - for standard input")
+  sub->add_option("FILE", o->path,
+                  "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native), or - for standard input")
       ->required();
   sub->add_option("--format", o->format, "Format of standard input: native (default), text, csv, wav or npy");
   add_value_file_options(*sub, o->values);

@@ -10,9 +10,9 @@
 #include <limits>
 
 #include "cli_common.h"
-#include "port_messages.h"
 #include "document/document.h"
 #include "instrument_server.h"
+#include "port_messages.h"
 #include "serial_port.h"
 #include "waveform_io.h"
 
@@ -88,16 +88,17 @@ int run_instrument(const InstrumentOptions& options, int count, int baud) {
     };
   }
   int status = kExitOk;
-  const int served = serve_instrument(fd, simulator, serve, [&](const ReceivedExchange& received, const std::string& summary) {
-    if (progress_shown) {
-      std::fprintf(stderr, "\n");
-      progress_shown = false;
-    }
-    std::cout << summary << '\n' << std::flush;
-    if (!options.save.empty() && received.complete && save_received(options.save, received) != kExitOk) {
-      status = kExitFailed;
-    }
-  });
+  const int served =
+      serve_instrument(fd, simulator, serve, [&](const ReceivedExchange& received, const std::string& summary) {
+        if (progress_shown) {
+          std::fprintf(stderr, "\n");
+          progress_shown = false;
+        }
+        std::cout << summary << '\n' << std::flush;
+        if (!options.save.empty() && received.complete && save_received(options.save, received) != kExitOk) {
+          status = kExitFailed;
+        }
+      });
   if (pty.master >= 0) ::close(pty.master);
   if (served < 0) {
     print_error((options.pty ? pty.slave_path : port_label(options.port)) + ": read failed");
@@ -126,8 +127,7 @@ void add_instrument_command(CLI::App& app, int& exit_code) {
       usage_error("instrument", "one of --port or --pty is required");
       return;
     }
-    const auto count = read_number_option("instrument", "--count", options->count, 1,
-                                          std::numeric_limits<int>::max());
+    const auto count = read_number_option("instrument", "--count", options->count, 1, std::numeric_limits<int>::max());
     if (!count) return;
     const auto baud = read_baud_option("instrument", options->baud);
     if (!baud) return;

@@ -59,7 +59,8 @@ void print_text(const std::vector<PortLine>& lines) {
   for (const PortLine& l : lines) {
     std::cout << (l.name.empty() ? "other" : l.name) << ": ";
     if (l.device.empty()) {
-      std::cout << "no device (set " << "ZRT770_" << l.name << ")\n";
+      std::cout << "no device (set "
+                << "ZRT770_" << l.name << ")\n";
       continue;
     }
     std::cout << l.device;

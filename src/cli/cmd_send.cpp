@@ -135,7 +135,8 @@ void add_send_command(CLI::App& app, int& exit_code) {
   sub->add_option("--length", options->length,
                   "Data Length field text, digits only, limited to 8 ... 131072 (default: the document's length)");
   sub->add_flag("--force", options->force, "Send even a waveform whose sampling frequency or amplitude range is 0");
-  sub->add_option("--format", options->format_text, "Format of FILE - (standard input): native (default), text, csv, wav or npy");
+  sub->add_option("--format", options->format_text,
+                  "Format of FILE - (standard input): native (default), text, csv, wav or npy");
   sub->callback([&exit_code, options, values] {
     // The first usage error stops the command before anything else is said.
     exit_code = kExitUsage;

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "files/atomic_file.h"
@@ -43,7 +43,8 @@ std::string open_failure_message(const std::string& name, int error) {
     return com + ": no serial device is mapped to it (set ZRT770_" + com + " to a device; see 'zrt770 ports')";
   }
   if (error == EWOULDBLOCK) {
-    return file_failure_text(port_label(name), FileAction::Open, "in use by another program (it holds the device's lock)");
+    return file_failure_text(port_label(name), FileAction::Open,
+                             "in use by another program (it holds the device's lock)");
   }
   std::string message = file_failure_text(port_label(name), FileAction::Open, std::strerror(error));
   if (error == EACCES || error == EPERM) {

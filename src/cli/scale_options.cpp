@@ -1,8 +1,8 @@
 #include "scale_options.h"
 
 #include "cli_common.h"
-#include "numtext/number_text.h"
 #include "document/scale_dialog.h"
+#include "numtext/number_text.h"
 #include "waveform_io.h"
 
 namespace zrt::cli {
@@ -35,8 +35,7 @@ void warn_about_amplitude(const std::string& text, const ScaleFieldReading& r) {
   if (!r.amplitude_whole) message += " read as " + volts(r.amplitude_read) + ",";
   if (limited) message += " limited to " + volts(r.amplitude);
   if (message.back() == ',') message.pop_back();
-  message += r.amplitude_whole ? " (the amplitude range is 0.15 ... 15 V)"
-                               : " (only the first 5 characters are read)";
+  message += r.amplitude_whole ? " (the amplitude range is 0.15 ... 15 V)" : " (only the first 5 characters are read)";
   print_error(message);
 }
 

@@ -10,10 +10,10 @@
 
 #include "cli_common.h"
 #include "document/document.h"
-#include "scale_options.h"
 #include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
+#include "scale_options.h"
 
 namespace zrt::cli {
 
@@ -156,8 +156,8 @@ int store_waveform(const std::string& path, AppState& state, FileFormat format) 
 
 int store_bytes(const std::string& path, std::string_view bytes) {
   std::string error;
-  const bool ok = path == kStandardStream ? write_standard_output(bytes, error)
-                                          : write_file_atomically(path, bytes, &error);
+  const bool ok =
+      path == kStandardStream ? write_standard_output(bytes, error) : write_file_atomically(path, bytes, &error);
   if (!ok) {
     print_file_error(display_name(path, true), FileAction::Write, error);
     return kExitFailed;

@@ -8,11 +8,11 @@
 #include <set>
 
 #include "document/app_state.h"
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "editor/axis_labels.h"
 #include "editor/document_window.h"
 #include "resources/fonts.h"
-#include "document/command_ids.h"
 
 using namespace zrt;
 
@@ -82,9 +82,9 @@ class AxisLabelFitTest : public QObject {
  private slots:
   void the_room_is_the_margin_the_layout_leaves() {
     const app::LabelRoom room = app::axis_label_room();
-    QCOMPARE(room.vertical_width, 39);    // x 5 ... 43, canvas at 45
-    QCOMPARE(room.horizontal_width, 49);  // the right-most label starts 50 from the edge
-    QCOMPARE(room.horizontal_height, 19); // y 5 ... 23, canvas at 25
+    QCOMPARE(room.vertical_width, 39);     // x 5 ... 43, canvas at 45
+    QCOMPARE(room.horizontal_width, 49);   // the right-most label starts 50 from the edge
+    QCOMPARE(room.horizontal_height, 19);  // y 5 ... 23, canvas at 25
   }
 
   void every_label_text_fits_its_margin() {

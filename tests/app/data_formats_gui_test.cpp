@@ -121,7 +121,8 @@ class DataFormatsGuiTest : public QObject {
     QCOMPARE(state_->document_counter, 0);
     // A refused file: one message, and no window either.
     QString message;
-    choose_file(path("wave.npy"), {}, [&] { QTimer::singleShot(0, [&] { test::answer_message_box(QMessageBox::Ok, &message); }); });
+    choose_file(path("wave.npy"), {},
+                [&] { QTimer::singleShot(0, [&] { test::answer_message_box(QMessageBox::Ok, &message); }); });
     frame_->on_command(cmd::DataImport);
     QCOMPARE(windows(), 0);
     QVERIFY2(message.contains(QStringLiteral("wave.npy")) && message.contains(QStringLiteral("no numbers")),

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "editor/document_window.h"
 #include "editor/overview.h"
 #include "editor/view_window.h"
 #include "editor/zoom_scroll.h"
-#include "document/command_ids.h"
 
 using namespace zrt;
 
@@ -79,9 +79,9 @@ class DocumentWindowTest : public QObject {
     make_window(1000, 600);
     const QImage image = render(window_.get());
     const QRgb margin = app::DocumentWindow::margin_colour().rgb();
-    QCOMPARE(image.pixel(2, 440), margin);     // left of the zoom window, no label there
-    QCOMPARE(image.pixel(990, 200), margin);   // right of it
-    QCOMPARE(image.pixel(500, 440), margin);   // below it
+    QCOMPARE(image.pixel(2, 440), margin);    // left of the zoom window, no label there
+    QCOMPARE(image.pixel(990, 200), margin);  // right of it
+    QCOMPARE(image.pixel(500, 440), margin);  // below it
     // Some label text is drawn in the top margin and in the left margin.
     auto dark_in = [&](QRect r) {
       for (int y = r.top(); y <= r.bottom(); ++y)

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "document/app_state.h"
-#include "modal_answers.h"
 #include "document/command_ids.h"
+#include "modal_answers.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;

@@ -84,7 +84,7 @@ class FormulaDialogTest : public QObject {
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QVERIFY(!frame.menu_action(cmd::Formula)->isEnabled());  // greyed without a document
-    test::press_in_dialog("ok");  // SELECT SCALE
+    test::press_in_dialog("ok");                             // SELECT SCALE
     frame.on_command(cmd::New);
     QVERIFY(state->document_open);
     QCOMPARE(frame.menu_action(cmd::Formula)->text(), QStringLiteral("F&ormula..."));

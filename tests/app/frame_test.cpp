@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "document/command_ids.h"
 #include "editor/canvas.h"
 #include "editor/document_window.h"
 #include "modal_answers.h"
-#include "document/command_ids.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;
@@ -51,9 +51,8 @@ class FrameTest : public QObject {
 
   void document_only_commands_are_greyed_without_a_document() {
     make_frame();
-    for (int id : {cmd::Save, cmd::SaveAs, cmd::Close, cmd::DataExport, cmd::Print, cmd::Transmit, cmd::Undo,
-                   cmd::Abs, cmd::Resize, cmd::SelectAll, cmd::WaveForms, cmd::ViewWindow, cmd::MirrorVertical,
-                   cmd::SelectScale})
+    for (int id : {cmd::Save, cmd::SaveAs, cmd::Close, cmd::DataExport, cmd::Print, cmd::Transmit, cmd::Undo, cmd::Abs,
+                   cmd::Resize, cmd::SelectAll, cmd::WaveForms, cmd::ViewWindow, cmd::MirrorVertical, cmd::SelectScale})
       QVERIFY2(!frame_->menu_action(id)->isEnabled(), qPrintable(QString::number(id)));
     for (int id : {cmd::New, cmd::Open, cmd::DataImport, cmd::PrinterSetup, cmd::Exit, cmd::FreeHand, cmd::About,
                    cmd::HZoomIn, cmd::XScaleLength})
@@ -67,9 +66,26 @@ class FrameTest : public QObject {
     QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Math", "&Options", "&Help"}));
     const auto actions = frame_->tool_bar()->actions();
     QCOMPARE(actions.size(), 20);
-    const QStringList tips = {"", "New", "Open...", "Save", "", "Undo", "Cut", "Copy", "Paste", "Delete", "",
-                              "Horizontal Zoom In", "Horizontal Zoom Out", "", "Select ", "Free Hand", "Line", "",
-                              "", "Exit"};
+    const QStringList tips = {"",
+                              "New",
+                              "Open...",
+                              "Save",
+                              "",
+                              "Undo",
+                              "Cut",
+                              "Copy",
+                              "Paste",
+                              "Delete",
+                              "",
+                              "Horizontal Zoom In",
+                              "Horizontal Zoom Out",
+                              "",
+                              "Select ",
+                              "Free Hand",
+                              "Line",
+                              "",
+                              "",
+                              "Exit"};
     for (int i = 0; i < 20; ++i) {
       QCOMPARE(actions[i]->isSeparator(), tips[i].isEmpty());
       if (!actions[i]->isSeparator()) {

@@ -128,10 +128,14 @@ class ShortcutsTest : public QObject {
       QKeySequence::StandardKey key;
       int id;
       bool changes;  // the step changes the samples or the clipboard
-    } steps[] = {{QKeySequence::SelectAll, cmd::SelectAll, false}, {QKeySequence::Copy, cmd::Copy, true},
-                 {QKeySequence::SelectAll, cmd::SelectAll, false}, {QKeySequence::Cut, cmd::Cut, true},
-                 {QKeySequence::Undo, cmd::Undo, true},            {QKeySequence::SelectAll, cmd::SelectAll, false},
-                 {QKeySequence::Paste, cmd::Paste, false},         {QKeySequence::SelectAll, cmd::SelectAll, false},
+    } steps[] = {{QKeySequence::SelectAll, cmd::SelectAll, false},
+                 {QKeySequence::Copy, cmd::Copy, true},
+                 {QKeySequence::SelectAll, cmd::SelectAll, false},
+                 {QKeySequence::Cut, cmd::Cut, true},
+                 {QKeySequence::Undo, cmd::Undo, true},
+                 {QKeySequence::SelectAll, cmd::SelectAll, false},
+                 {QKeySequence::Paste, cmd::Paste, false},
+                 {QKeySequence::SelectAll, cmd::SelectAll, false},
                  {QKeySequence::Delete, cmd::Delete, true}};
     for (const auto& s : steps) {
       const AppState before = *a_.state;
@@ -151,8 +155,10 @@ class ShortcutsTest : public QObject {
     const struct {
       QKeySequence::StandardKey key;
       int id;
-    } cases[] = {{QKeySequence::Print, cmd::Print}, {QKeySequence::Save, cmd::Save},
-                 {QKeySequence::New, cmd::New},     {QKeySequence::Open, cmd::Open},
+    } cases[] = {{QKeySequence::Print, cmd::Print},
+                 {QKeySequence::Save, cmd::Save},
+                 {QKeySequence::New, cmd::New},
+                 {QKeySequence::Open, cmd::Open},
                  {QKeySequence::Quit, cmd::Exit}};
     for (const auto& c : cases) {
       activate(a_);

@@ -1,5 +1,7 @@
 // Transmit end to end: the dialogs answered from a timer, a simulated
 // instrument on the far side of a pseudo-terminal.
+#include <poll.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -7,17 +9,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <poll.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <thread>
 
+#include "document/command_ids.h"
 #include "modal_answers.h"
 #include "serial_port.h"
-#include "document/command_ids.h"
 #include "shell/frame_window.h"
 #include "transfer/instrument_simulator.h"
 #include "transfer/transmit.h"
@@ -71,7 +71,8 @@ class TransmitTest : public QObject {
     state->doc.last_index = 15;
     state->doc.sampling_frequency = 100000;
     state->doc.amplitude_range = 5.0f;
-    for (int i = 0; i <= 15; ++i) state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i * 250 - 2000);
+    for (int i = 0; i <= 15; ++i)
+      state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i * 250 - 2000);
     state->transfer.port_index = 1;
 
     instrument.start();
@@ -106,7 +107,8 @@ class TransmitTest : public QObject {
     QVERIFY2(got.complete && got.valid, instrument.simulator.summary().c_str());
     QCOMPARE(got.length, 16);
     QCOMPARE(int(got.samples.size()), 16);
-    for (int i = 0; i < 16; ++i) QCOMPARE(got.samples[static_cast<std::size_t>(i)], state->doc.samples[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 16; ++i)
+      QCOMPARE(got.samples[static_cast<std::size_t>(i)], state->doc.samples[static_cast<std::size_t>(i)]);
     QVERIFY2(message.startsWith(QStringLiteral("    End Transmit [OK")), qPrintable(message));
   }
 
@@ -121,7 +123,8 @@ class TransmitTest : public QObject {
     frame.on_command(cmd::New);
     QVERIFY(state->document_open);
     state->doc.last_index = kMaxIndex;  // a long stream: many events pass during it
-    for (int i = 0; i <= kMaxIndex; ++i) state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i % 4095 - 2047);
+    for (int i = 0; i <= kMaxIndex; ++i)
+      state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i % 4095 - 2047);
 
     PtyInstrument instrument;
     QVERIFY(instrument.pty.master >= 0);

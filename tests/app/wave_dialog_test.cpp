@@ -54,7 +54,7 @@ class WaveDialogTest : public QObject {
   void labels_line_up_in_their_width() {
     open();
     const QStringList texts = {" LENGTH [w]", "  AMPL  [V]", " OFFSET [V]", " PHASE[deg]", "  DUTY  [%]",
-                               " ZERO CROSS", " CYCLES ", " DAMP FACT", "  WAVEFORM"};
+                               " ZERO CROSS", " CYCLES ",    " DAMP FACT",  "  WAVEFORM"};
     std::set<int> unit_starts, ends;
     for (const QString& text : texts) {
       QLabel* label = nullptr;
@@ -80,9 +80,9 @@ class WaveDialogTest : public QObject {
       WaveField field;
       const char* text;
       bool enabled;
-    } expected[] = {{WaveField::Length, "10000", true},   {WaveField::Cycles, "1.0", true},
-                    {WaveField::Amplitude, "15.0", true}, {WaveField::Offset, "0.0", true},
-                    {WaveField::Phase, "0.0", true},      {WaveField::Duty, "50.0", false},
+    } expected[] = {{WaveField::Length, "10000", true},      {WaveField::Cycles, "1.0", true},
+                    {WaveField::Amplitude, "15.0", true},    {WaveField::Offset, "0.0", true},
+                    {WaveField::Phase, "0.0", true},         {WaveField::Duty, "50.0", false},
                     {WaveField::ZeroCrossings, "10", false}, {WaveField::Damping, "-5.0", false}};
     for (const auto& e : expected) {
       QCOMPARE(f(e.field)->text(), QString::fromUtf8(e.text));
@@ -122,10 +122,10 @@ class WaveDialogTest : public QObject {
       const char* typed;
       const char* shown;
     } cases[] = {
-        {WaveField::Amplitude, "50%", "50%"},   {WaveField::Amplitude, "50.7%", "50%"},
+        {WaveField::Amplitude, "50%", "50%"},       {WaveField::Amplitude, "50.7%", "50%"},
         {WaveField::Amplitude, "20000%", "10000%"}, {WaveField::Offset, "-3%", "0%"},
-        {WaveField::Offset, "-1500", "-1000.0"}, {WaveField::Phase, "400", "400"},
-        {WaveField::Cycles, "250", "100.0"},     {WaveField::Length, "5", "8"},
+        {WaveField::Offset, "-1500", "-1000.0"},    {WaveField::Phase, "400", "400"},
+        {WaveField::Cycles, "250", "100.0"},        {WaveField::Length, "5", "8"},
         {WaveField::Duty, "100", "99.0"},
     };
     for (const auto& c : cases) {
@@ -202,7 +202,7 @@ class WaveDialogTest : public QObject {
     for (int x = 90; x < 180; ++x) QCOMPARE(rows[static_cast<std::size_t>(x)], 88);
     const QImage picture = dialog_->preview()->grab().toImage();
     QCOMPARE(picture.pixelColor(120, 59), QColor(255, 255, 0));  // the centre line
-    QCOMPARE(picture.pixelColor(40, 30), QColor(Qt::black));      // the trace
+    QCOMPARE(picture.pixelColor(40, 30), QColor(Qt::black));     // the trace
     QCOMPARE(picture.pixelColor(40, 100), QColor(Qt::white));
   }
 
@@ -219,7 +219,7 @@ class WaveDialogTest : public QObject {
     QCOMPARE(state_->standard_length, 10000);
     int peak = 0;
     for (int i = 0; i < 10000; ++i) peak = std::max(peak, int(state_->standard[static_cast<std::size_t>(i)]));
-    QVERIFY(peak >= 2040);  // a full-scale sine
+    QVERIFY(peak >= 2040);                             // a full-scale sine
     QCOMPARE(state_->standard[10000], SampleCode{0});  // the rest is not touched
   }
 

@@ -64,7 +64,8 @@ class WheelKeysTest : public QObject {
     e.frame->on_command(cmd::New);
     QVERIFY(e.state->document_open);
     e.state->doc.last_index = kMaxIndex;
-    for (int i = 0; i < kBufferSize; ++i) e.state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>((i / 97 % 40 - 20) * 100);
+    for (int i = 0; i < kBufferSize; ++i)
+      e.state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>((i / 97 % 40 - 20) * 100);
     // Zoomed in both ways and scrolled into the middle.
     for (int id : {cmd::HZoomIn, cmd::HZoomIn, cmd::VZoomIn, cmd::VZoomIn}) e.frame->on_command(id);
     e.bar(false)->triggerAction(QAbstractSlider::SliderPageStepAdd);

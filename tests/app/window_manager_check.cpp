@@ -23,15 +23,16 @@ namespace {
 
 QString xprop(QWidget* window, const char* property) {
   QProcess p;
-  p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QString::fromLatin1(property)});
+  p.start(QStringLiteral("xprop"),
+          {QStringLiteral("-id"), QString::number(window->winId()), QString::fromLatin1(property)});
   p.waitForFinished(5000);
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 // The window manager has taken the window when it lists its allowed actions.
 bool wait_until_managed(QWidget* window) {
-  return QTest::qWaitFor([&] { return xprop(window, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("_NET_WM_ACTION")); },
-                         10000);
+  return QTest::qWaitFor(
+      [&] { return xprop(window, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("_NET_WM_ACTION")); }, 10000);
 }
 
 struct Expected {
@@ -71,7 +72,9 @@ void check_window(QWidget* window, const Expected& e) {
     QVERIFY2(!actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(actions));
     const QString hints = xprop(window, "WM_NORMAL_HINTS");
     const auto size = [&](const char* which) {
-      return QRegularExpression(QStringLiteral("%1 size: (\\d+ by \\d+)").arg(QLatin1String(which))).match(hints).captured(1);
+      return QRegularExpression(QStringLiteral("%1 size: (\\d+ by \\d+)").arg(QLatin1String(which)))
+          .match(hints)
+          .captured(1);
     };
     QVERIFY2(!size("minimum").isEmpty() && size("minimum") == size("maximum"), qPrintable(hints));
   }
@@ -137,14 +140,21 @@ class WindowManagerCheck : public QObject {
     check_modal([&] { ui->show_message("    End Transmit [OK ]   "); }, {"RS-232C", true, true});
   }
   void select_scale() {
-    check_modal([&] { app::show_scale_dialog(frame_.get(), scale_dialog_opening_texts(*state_)); }, {"SELECT SCALE", true, true});
+    check_modal([&] { app::show_scale_dialog(frame_.get(), scale_dialog_opening_texts(*state_)); },
+                {"SELECT SCALE", true, true});
   }
-  void about_box() { check_modal([&] { app::show_about_dialog(frame_.get()); }, {"Version", true, true}); }
+  void about_box() {
+    check_modal([&] { app::show_about_dialog(frame_.get()); }, {"Version", true, true});
+  }
   void standard_waveform() {
     check_modal([&] { app::show_wave_dialog(frame_.get(), *state_); }, {"STANDARD WAVEFORM", true, true});
   }
-  void resize_dialog() { check_modal([&] { app::show_resize_dialog(frame_.get()); }, {"Resize Data", true, true}); }
-  void rs232c() { check_modal([&] { app::show_rs232c_dialog(frame_.get(), open_rs232c_dialog(*state_)); }, {"RS-232C", true, true}); }
+  void resize_dialog() {
+    check_modal([&] { app::show_resize_dialog(frame_.get()); }, {"Resize Data", true, true});
+  }
+  void rs232c() {
+    check_modal([&] { app::show_rs232c_dialog(frame_.get(), open_rs232c_dialog(*state_)); }, {"RS-232C", true, true});
+  }
 };
 
 QTEST_MAIN(WindowManagerCheck)

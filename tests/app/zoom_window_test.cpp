@@ -6,11 +6,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "document/command_ids.h"
 #include "document/math_ops.h"
 #include "editor/canvas.h"
 #include "editor/mapping.h"
 #include "editor/zoom_window.h"
-#include "document/command_ids.h"
 
 using namespace zrt;
 using namespace zrt::app;
@@ -59,8 +59,8 @@ class ZoomWindowTest : public QObject {
   // Moves go straight to the canvas: QTest's simulated cursor stops
   // producing moves on the offscreen platform after a few windows.
   void move(QPoint p) {
-    QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(canvas(), &event);
   }
   static bool inverted(QRgb pixel, QRgb original) { return (pixel & 0xffffff) == (~original & 0xffffff); }
@@ -282,8 +282,9 @@ class ZoomWindowTest : public QObject {
     });
     press({200, 450}, Qt::RightButton);
     QTest::mouseRelease(canvas(), Qt::RightButton, {}, {200, 450});
-    const QStringList expected = {"Cansel", "-", "&Free Hand", "&Line", "&Select*", "-", "Select &All", "-",
-                                  "&Wave Forms...", "-", "&Undo", "Cu&t", "&Copy", "&Paste", "&Delete"};
+    const QStringList expected = {"Cansel", "-",           "&Free Hand", "&Line",          "&Select*",
+                                  "-",      "Select &All", "-",          "&Wave Forms...", "-",
+                                  "&Undo",  "Cu&t",        "&Copy",      "&Paste",         "&Delete"};
     QCOMPARE(texts, expected);
     QCOMPARE(rec_.commands, std::vector<int>{cmd::Line});
     QCOMPARE(state_->pending_math, cmd::Clipping);  // still waiting

@@ -79,7 +79,8 @@ TEST_F(Arguments, UsageErrorsExitTwoWithOneLineAndChangeNothing) {
       {{"instrument", "--pty", "--count", "2x"}, "--count '2x' is not a whole number", "instrument"},
       {{"instrument", "--pty", "--port", device_}, "--port and --pty cannot be given together", "instrument"},
       {{"instrument"}, "one of --port or --pty is required", "instrument"},
-      {{"plot", in, "-o", file("p.png"), "--page-width", "4800.0"}, "--page-width '4800.0' is not a whole number",
+      {{"plot", in, "-o", file("p.png"), "--page-width", "4800.0"},
+       "--page-width '4800.0' is not a whole number",
        "plot"},
       {{"plot", in, "-o", file("p.png"), "--page-width", "0"}, "--page-width '0' must be 1 ... 20000", "plot"},
       {{"convert", in, out, "--format", "text"}, "--format names the format of '-'", "convert"},
@@ -91,7 +92,8 @@ TEST_F(Arguments, UsageErrorsExitTwoWithOneLineAndChangeNothing) {
     EXPECT_EQ(r.status, 2) << shown;
     EXPECT_EQ(r.out, "") << shown;
     expect_one_error_line(r, c.message);
-    const std::string hint = c.command.empty() ? "(see 'zrt770 --help')\n" : "(see 'zrt770 " + c.command + " --help')\n";
+    const std::string hint =
+        c.command.empty() ? "(see 'zrt770 --help')\n" : "(see 'zrt770 " + c.command + " --help')\n";
     EXPECT_TRUE(r.err.ends_with(hint)) << r.err;
   }
   EXPECT_EQ(read_file(out), "previous");
@@ -122,7 +124,8 @@ TEST_F(Arguments, ScaleTextsReadInPartOrLimitedAreReported) {
        "--amplitude-range '500mV' not read, the amplitude range stays 15 V (the amplitude range is given in volts "
        "as a decimal number of at most 5 characters)\n",
        "SAMPLING  = 9.999MHz,AMPLITUDE =  15.0 V,"},
-      {{"--amplitude-range", "0.1"}, "--amplitude-range '0.1' limited to 0.15 V (the amplitude range is 0.15 ... 15 V)\n",
+      {{"--amplitude-range", "0.1"},
+       "--amplitude-range '0.1' limited to 0.15 V (the amplitude range is 0.15 ... 15 V)\n",
        "SAMPLING  = 9.999MHz,AMPLITUDE =  150mV,"},
       {{"--amplitude-range", "1.2345"},
        "--amplitude-range '1.2345' read as 1.234 V (only the first 5 characters are read)\n",
@@ -174,7 +177,8 @@ TEST_F(Arguments, EmptyOrZeroWaveformsAreReported) {
   // send refuses such a waveform before it opens the port.
   const ToolRun refused = run({"send", zero, "--port", device_});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("zrt770: " + zero + ": not sent: a sampling frequency or amplitude range of 0 "
+  EXPECT_NE(refused.err.find("zrt770: " + zero +
+                             ": not sent: a sampling frequency or amplitude range of 0 "
                              "(--force sends it all the same)\n"),
             std::string::npos)
       << refused.err;
@@ -203,9 +207,9 @@ TEST_F(Arguments, DashIsStandardInputAndOutput) {
     std::string expected_out;
   };
   const Case cases[] = {
-      {{"info", "-"}, native,
-       "format: native\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -2047\nmax: 2047\n"},
-      {{"info", "-", "--format", "text"}, text,
+      {{"info", "-"}, native, "format: native\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -2047\nmax: 2047\n"},
+      {{"info", "-", "--format", "text"},
+       text,
        "format: text\nsampling: 9999000\namplitude: 15\nsamples: 3\nmin: -1023\nmax: 2047\n"},
       {{"convert", kNativeThree, "-"}, "", native},
       {{"convert", kNativeThree, "-", "--format", "text"}, "", read_file(file("three.txt"))},
@@ -246,7 +250,8 @@ TEST_F(Arguments, JsonOutputHoldsTheSameKeys) {
   }
   for (const std::string& json : {info.out, ports.out}) {
     write_file(file("j.json"), json);
-    const std::string check = "python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + zrt::test::quoted(file("j.json"));
+    const std::string check =
+        "python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + zrt::test::quoted(file("j.json"));
     EXPECT_EQ(std::system(check.c_str()), 0) << json;
   }
 }
@@ -262,7 +267,8 @@ TEST_F(Arguments, PortErrorsNameTheDeviceAndTheReason) {
       {{"send", kNativeThree, "--port", "com3"},
        "COM3 (" + file("no-such-tty") + "): cannot open: No such file or directory\n"},
       {{"send", kNativeThree, "--port", "Com4"}, "COM4 (" + dir_.string() + "): cannot open: Is a directory\n"},
-      {{"instrument", "--port", "COM3"}, "COM3 (" + file("no-such-tty") + "): cannot open: No such file or directory\n"},
+      {{"instrument", "--port", "COM3"},
+       "COM3 (" + file("no-such-tty") + "): cannot open: No such file or directory\n"},
       {{"send", kNativeThree, "--port", file("none")}, file("none") + ": cannot open: No such file or directory\n"},
   };
   for (const auto& c : cases) {
@@ -289,14 +295,16 @@ TEST_F(Arguments, RefusedPermissionIsExplained) {
   // pseudo-terminal owned by root with mode 0600.
   ASSERT_EQ(::fchmod(slave_, 0600), 0);
   const std::string as_user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const std::string command = "cd " + zrt::test::quoted(dir_.string()) + " && " + as_user + zrt::test::quoted(ZRT770_BIN) + " send " +
-                              zrt::test::quoted(kNativeThree) + " --port " + zrt::test::quoted(device_) + " >" + zrt::test::quoted(file("stdout")) +
-                              " 2>" + zrt::test::quoted(file("stderr"));
+  const std::string command = "cd " + zrt::test::quoted(dir_.string()) + " && " + as_user +
+                              zrt::test::quoted(ZRT770_BIN) + " send " + zrt::test::quoted(kNativeThree) + " --port " +
+                              zrt::test::quoted(device_) + " >" + zrt::test::quoted(file("stdout")) + " 2>" +
+                              zrt::test::quoted(file("stderr"));
   const int raw = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
   const std::string err = read_file(file("stderr"));
-  EXPECT_EQ(err.rfind("zrt770: " + device_ + ": cannot open: Permission denied; add your user to the group that owns "
-                      "the device",
+  EXPECT_EQ(err.rfind("zrt770: " + device_ +
+                          ": cannot open: Permission denied; add your user to the group that owns "
+                          "the device",
                       0),
             0u)
       << err;

@@ -10,7 +10,9 @@ namespace {
 class FormatsCli : public CliTest {};
 
 TEST_F(FormatsCli, ConvertingThroughEveryFormatGivesBackTheSameNativeFile) {
-  ASSERT_EQ(run({"generate", "noise", "length=5000", "--sampling", "44100", "--amplitude-range", "7.5", "-o", "w.dat"}).status, 0);
+  ASSERT_EQ(run({"generate", "noise", "length=5000", "--sampling", "44100", "--amplitude-range", "7.5", "-o", "w.dat"})
+                .status,
+            0);
   const std::string original = read_file(file("w.dat"));
   for (const std::string name : {"w.csv", "w.TSV", "w.wav", "w.npy"}) {
     SCOPED_TRACE(name);

@@ -9,8 +9,8 @@ namespace {
 class GenerateFormula : public CliTest {};
 
 TEST_F(GenerateFormula, EqualsItsScript) {
-  const ToolRun generated = run({"generate", "formula", "0.5*A*sin(2*pi*1k*t) + 0.1*A*rand()", "length=3000",
-                                 "seed=9", "--sampling", "100000", "-o", "gen.dat"});
+  const ToolRun generated = run({"generate", "formula", "0.5*A*sin(2*pi*1k*t) + 0.1*A*rand()", "length=3000", "seed=9",
+                                 "--sampling", "100000", "-o", "gen.dat"});
   ASSERT_EQ(generated.status, 0) << generated.err;
   EXPECT_TRUE(generated.err.empty()) << generated.err;
   const ToolRun scripted = run({"run", "-"},

@@ -35,8 +35,7 @@ TEST_F(InfoConvert, InfoPrintsTheHeaderAndCodeRange) {
       {file("odd.TxT"), "format: text\nsampling: 100\namplitude: 0\nsamples: 1\nmin: 0\nmax: 0\n",
        "the amplitude range is 0 V\n"},
       {file("huge.dat"),
-       "format: native\nsampling: 2147483647\namplitude: -3.4028235e+38\nsamples: 131072\nmin: -2000\nmax: 2047\n",
-       ""},
+       "format: native\nsampling: 2147483647\namplitude: -3.4028235e+38\nsamples: 131072\nmin: -2000\nmax: 2047\n", ""},
   };
   for (const auto& c : cases) {
     const ToolRun r = run({"info", c.path});
@@ -53,8 +52,7 @@ TEST_F(InfoConvert, ConvertWritesTheOtherFormatExactly) {
     std::string expected;
   };
   const Case cases[] = {
-      {kNativeThree, "wave.txt",
-       "SAMPLING  = 9.999MHz,AMPLITUDE =  15.0 V,\r\n-15.00 V 0.000mV 15.00 V"},
+      {kNativeThree, "wave.txt", "SAMPLING  = 9.999MHz,AMPLITUDE =  15.0 V,\r\n-15.00 V 0.000mV 15.00 V"},
       // Import truncates -7.503 V to code -1023 (field 1024).
       {kTextThree, "wave.dat", "ZRT770 ARBITRARY : SAMPLING  = 9.999MHz,AMPLITUDE =  15.0 V,409420471024"},
       {kNativeThree, "copy.dat", read_file(kNativeThree)},

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 class Plot : public ::testing::Test {
  protected:
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // A native file of `length` samples, all `code`.

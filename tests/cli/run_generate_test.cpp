@@ -71,8 +71,8 @@ TEST_F(RunGenerate, ExitStatusesAndErrorLines) {
   // status lines that cannot be written are a failure, not a success.
   if (fs::exists("/dev/full")) {
     write_file(file("status.zrt"), "status\n");
-    const std::string command = quoted(ZRT770_BIN) + " run " + quoted(file("status.zrt")) + " >/dev/full 2>" +
-                                quoted(file("stderr"));
+    const std::string command =
+        quoted(ZRT770_BIN) + " run " + quoted(file("status.zrt")) + " >/dev/full 2>" + quoted(file("stderr"));
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
     expect_one_error_line({1, "", read_file(file("stderr"))}, "standard output");
@@ -112,8 +112,8 @@ TEST_F(RunGenerate, ScriptsThatDidNothingSaySo) {
 }
 
 TEST_F(RunGenerate, GenerateEqualsItsScript) {
-  const ToolRun generated = run({"generate", "triangle", "length=500", "cycles=3", "ampl=5 V", "--sampling", "50000",
-                                 "-o", "gen.dat"});
+  const ToolRun generated =
+      run({"generate", "triangle", "length=500", "cycles=3", "ampl=5 V", "--sampling", "50000", "-o", "gen.dat"});
   ASSERT_EQ(generated.status, 0) << generated.err;
   EXPECT_TRUE(generated.out.empty());
   const ToolRun scripted = run({"run", "-"},

@@ -10,18 +10,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "document/app_state.h"
 #include "files/atomic_file.h"
-#include "formats/waveform_files.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
+#include "formats/waveform_files.h"
 #include "serial_port.h"
 #include "temp_folder.h"
 
@@ -67,13 +67,13 @@ int finish(Child& child) {
 
 class SendToSimulator : public ::testing::Test {
  protected:
-
   std::string write_input(const std::string& name, int length) {
     auto state = std::make_unique<zrt::AppState>();
     state->doc.sampling_frequency = 62500;
     state->doc.amplitude_range = 2.5f;
     state->doc.last_index = length - 1;
-    for (int i = 0; i < length; ++i) state->doc.samples[static_cast<std::size_t>(i)] = zrt::clamp_code((i * 37) % 4095 - 2047);
+    for (int i = 0; i < length; ++i)
+      state->doc.samples[static_cast<std::size_t>(i)] = zrt::clamp_code((i * 37) % 4095 - 2047);
     const std::string path = (dir / name).string();
     const bool ok = zrt::has_text_extension(path) ? zrt::write_text_file(path, state->doc)
                                                   : zrt::write_native_file(path, state->doc);

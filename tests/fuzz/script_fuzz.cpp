@@ -2,9 +2,9 @@
 // whatever selections the input makes, with the sanitizers watching every
 // buffer access. Lines that would read or write files are dropped, so the
 // input cannot touch the file system.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>

@@ -175,8 +175,8 @@ TEST_F(PtyFixture, ExchangeDeliversTheWaveform) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(instrument.received.valid);
     ASSERT_EQ(instrument.received.samples.size(), 5000u);
-    EXPECT_TRUE(std::equal(instrument.received.samples.begin(), instrument.received.samples.end(),
-                           state->doc.samples.begin()));
+    EXPECT_TRUE(
+        std::equal(instrument.received.samples.begin(), instrument.received.samples.end(), state->doc.samples.begin()));
     EXPECT_EQ(instrument.received.sampling_frequency, 62500);
   }
   EXPECT_EQ(ui.message, "    End Transmit [OK ]   ");

@@ -8,8 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
-#include "dialogs/wave_dialog.h"
 #include "dialogs/ok_cancel.h"
+#include "dialogs/wave_dialog.h"
 #include "dialogs/window_caption.h"
 #include "resources/images.h"
 
@@ -43,8 +43,7 @@ QString error_html(const QString& message, const QString& expression, int positi
   const QString after = expression.mid(at + 1, kContext);
   html += QStringLiteral("<br><tt>%1%2<span style=\"background:#ff9090\">%3</span>%4%5</tt>")
               .arg(from > 0 ? QStringLiteral("&hellip;") : QString(), before.toHtmlEscaped(),
-                   marked.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")),
-                   after.toHtmlEscaped(),
+                   marked.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")), after.toHtmlEscaped(),
                    at + 1 + kContext < expression.size() ? QStringLiteral("&hellip;") : QString());
   return html;
 }

@@ -32,9 +32,8 @@ std::optional<Rs232cDialogOpening> show_rs232c_dialog(QWidget* parent, const Rs2
   const std::vector<PortMapping> mapping = list_port_mapping();
   for (std::size_t i = 0; i < kPortEntries.size(); ++i) {
     ports->addItem(QString::fromUtf8(kPortEntries[i].data(), static_cast<qsizetype>(kPortEntries[i].size())));
-    const QString device = i < mapping.size() && !mapping[i].device.empty()
-                               ? QString::fromStdString(mapping[i].device)
-                               : QStringLiteral("(no device)");
+    const QString device = i < mapping.size() && !mapping[i].device.empty() ? QString::fromStdString(mapping[i].device)
+                                                                            : QStringLiteral("(no device)");
     ports->setItemData(static_cast<int>(i), device, Qt::ToolTipRole);
   }
   ports->setCurrentIndex(opening.port_selection);

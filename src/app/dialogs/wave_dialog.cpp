@@ -65,9 +65,9 @@ struct FieldLayout {
   int y;
 };
 constexpr FieldLayout kFields[] = {
-    {WaveField::Length, " LENGTH [w]", 26},     {WaveField::Cycles, " CYCLES ", 39},
-    {WaveField::Amplitude, "  AMPL  [V]", 52},  {WaveField::Offset, " OFFSET [V]", 65},
-    {WaveField::Phase, " PHASE[deg]", 78},      {WaveField::Duty, "  DUTY  [%]", 91},
+    {WaveField::Length, " LENGTH [w]", 26},         {WaveField::Cycles, " CYCLES ", 39},
+    {WaveField::Amplitude, "  AMPL  [V]", 52},      {WaveField::Offset, " OFFSET [V]", 65},
+    {WaveField::Phase, " PHASE[deg]", 78},          {WaveField::Duty, "  DUTY  [%]", 91},
     {WaveField::ZeroCrossings, " ZERO CROSS", 104}, {WaveField::Damping, " DAMP FACT", 117},
 };
 
@@ -82,7 +82,8 @@ QFont label_font(const QFont& dialog_font, int label_width) {
   for (; size > 6; --size) {
     font.setPixelSize(size);
     bool fits = true;
-    for (const FieldLayout& f : kFields) fits = fits && QFontMetrics(font).horizontalAdvance(QString::fromUtf8(f.label)) < label_width;
+    for (const FieldLayout& f : kFields)
+      fits = fits && QFontMetrics(font).horizontalAdvance(QString::fromUtf8(f.label)) < label_width;
     if (fits) break;
   }
   font.setPixelSize(size);
@@ -232,6 +233,5 @@ bool WaveDialog::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
-
 
 }  // namespace zrt::app

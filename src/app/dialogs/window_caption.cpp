@@ -1,5 +1,6 @@
 #include "dialogs/window_caption.h"
 
+#include <xcb/xcb.h>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace zrt::app {
 namespace {
@@ -43,7 +43,8 @@ void write_x11_properties(QWidget* window, bool empty_caption, CloseBox close) {
     const std::array<std::uint32_t, 5> hints{kHintFunctions | kHintDecorations, kFunctionMove,
                                              kDecorBorder | kDecorTitle, 0, 0};
     const xcb_atom_t atom = intern(c, "_MOTIF_WM_HINTS");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, static_cast<std::uint32_t>(hints.size()),
+                        hints.data());
   }
   xcb_flush(c);
 }

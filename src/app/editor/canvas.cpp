@@ -8,10 +8,10 @@
 #include <QPolygon>
 #include <algorithm>
 
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
-#include "document/command_ids.h"
 #include "shell/menu_model.h"
 
 namespace zrt::app {

@@ -68,7 +68,7 @@ class Canvas : public QWidget {
   bool blit_only_ = false;
   bool needs_full_ = false;    // a write asked for the whole canvas
   bool overview_due_ = false;  // a line was written: the whole overview follows
-  bool confined_ = false;    // Qt cannot confine the cursor: positions are clamped instead
+  bool confined_ = false;      // Qt cannot confine the cursor: positions are clamped instead
 };
 
 }  // namespace zrt::app

@@ -14,9 +14,9 @@ class ViewWindow;
 
 /// What the document window asks of the frame.
 struct DocumentWindowHooks {
-  ZoomWindowHooks zoom;                      // handed to the zoom window
-  std::function<bool()> close_requested;     // the close question; true = allowed
-  std::function<void()> destroyed;           // write the settings file
+  ZoomWindowHooks zoom;                   // handed to the zoom window
+  std::function<bool()> close_requested;  // the close question; true = allowed
+  std::function<void()> destroyed;        // write the settings file
 };
 
 class DocumentWindow : public QWidget {

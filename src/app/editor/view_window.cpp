@@ -1,7 +1,7 @@
 #include "editor/view_window.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace zrt::app {
 

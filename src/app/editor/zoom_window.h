@@ -13,14 +13,14 @@ class Canvas;
 
 /// What the zoom window asks of its surroundings.
 struct ZoomWindowHooks {
-  std::function<void(int id)> send_command;              // context menu -> frame routing
-  std::function<void(const QString&)> show_readout;      // status bar part 1
+  std::function<void(int id)> send_command;          // context menu -> frame routing
+  std::function<void(const QString&)> show_readout;  // status bar part 1
   // View window strip x0 ... x1 in overview pixels: the zoom window has
   // already mapped the canvas strip through the zoom marker.
   std::function<void(int x0, int x1)> repaint_overview_strip;
-  std::function<void()> repaint_overview;                // whole view window, at once
-  std::function<void()> repaint_document;                // axis labels (after scrolling)
-  std::function<void()> execute_pending_math;            // after a Select completes
+  std::function<void()> repaint_overview;      // whole view window, at once
+  std::function<void()> repaint_document;      // axis labels (after scrolling)
+  std::function<void()> execute_pending_math;  // after a Select completes
 };
 
 class ZoomWindow : public QWidget {

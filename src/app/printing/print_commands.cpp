@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "files/atomic_file.h"
 #include "print_page_painter.h"
@@ -69,8 +69,7 @@ std::optional<PrintCommands::FileFailure> PrintCommands::print_page(const AppSta
 
 // The printer's own PDF output would write the file as it draws and not
 // report a full disk; the page is made in memory and saved whole instead.
-std::optional<PrintCommands::FileFailure> PrintCommands::print_to_pdf_file(const AppState& state,
-                                                                           int physical_width) {
+std::optional<PrintCommands::FileFailure> PrintCommands::print_to_pdf_file(const AppState& state, int physical_width) {
   const std::string path = printer_->outputFileName().toStdString();
   const auto bytes = print_page_pdf(printer_->pageLayout(), printer_->resolution(), physical_width, state.doc);
   if (!bytes) return FileFailure{path, "the PDF could not be drawn"};

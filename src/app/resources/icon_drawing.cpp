@@ -25,11 +25,11 @@ std::string stroke_attributes(const Stroke& s) {
 
 std::string svg_text(int size) {
   std::ostringstream o;
-  o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
-    << "\" viewBox=\"0 0 " << kGrid << ' ' << kGrid << "\">\n";
+  o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size << "\" viewBox=\"0 0 "
+    << kGrid << ' ' << kGrid << "\">\n";
   o << "  <rect width=\"" << kGrid << "\" height=\"" << kGrid << "\" fill=\"" << rgb(kBackground) << "\"/>\n";
-  o << "  <line x1=\"" << kAxisFrom.x << "\" y1=\"" << kAxisFrom.y << "\" x2=\"" << kAxisTo.x << "\" y2=\""
-    << kAxisTo.y << "\" " << stroke_attributes(kAxisStroke) << "/>\n";
+  o << "  <line x1=\"" << kAxisFrom.x << "\" y1=\"" << kAxisFrom.y << "\" x2=\"" << kAxisTo.x << "\" y2=\"" << kAxisTo.y
+    << "\" " << stroke_attributes(kAxisStroke) << "/>\n";
   o << "  <path d=\"M " << kWaveStart.x << ' ' << kWaveStart.y;
   for (const auto& segment : kWaveSegments) {
     o << " C";

@@ -62,8 +62,7 @@ QIcon drawn_standard(int id) {
       g.drawLine(3, 3, 12, 12);
       g.drawLine(12, 3, 3, 12);
       break;
-    default:
-      break;
+    default: break;
   }
   return QIcon(p);
 }
@@ -150,8 +149,7 @@ QImage application_icon_image(int size) {
   g.setPen(QPen(colour(ic::kWaveStroke.colour), ic::kWaveStroke.width));
   QPainterPath wave;
   wave.moveTo(ic::kWaveStart.x, ic::kWaveStart.y);
-  for (const auto& s : ic::kWaveSegments)
-    wave.cubicTo(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
+  for (const auto& s : ic::kWaveSegments) wave.cubicTo(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
   g.drawPath(wave);
   return image;
 }
@@ -169,7 +167,8 @@ QPixmap about_banner() {
   g.setPen(QPen(QColor(0, 200, 255), 2));
   QPainterPath wave;
   wave.moveTo(0, 33);
-  for (int x = 0; x < 360; x += 40) wave.cubicTo(x + 10, 5, x + 10, 5, x + 20, 33), wave.cubicTo(x + 30, 61, x + 30, 61, x + 40, 33);
+  for (int x = 0; x < 360; x += 40)
+    wave.cubicTo(x + 10, 5, x + 10, 5, x + 20, 33), wave.cubicTo(x + 30, 61, x + 30, 61, x + 40, 33);
   g.drawPath(wave);
   QFont f = g.font();
   f.setBold(true);
@@ -184,14 +183,29 @@ QIcon standard_image(int id) {
   const char* theme = nullptr;
   QStyle::StandardPixmap fallback = QStyle::SP_CustomBase;
   switch (id) {
-    case cmd::New: theme = "document-new"; fallback = QStyle::SP_FileIcon; break;
-    case cmd::Open: theme = "document-open"; fallback = QStyle::SP_DialogOpenButton; break;
-    case cmd::Save: theme = "document-save"; fallback = QStyle::SP_DialogSaveButton; break;
-    case cmd::Undo: theme = "edit-undo"; fallback = QStyle::SP_ArrowBack; break;
+    case cmd::New:
+      theme = "document-new";
+      fallback = QStyle::SP_FileIcon;
+      break;
+    case cmd::Open:
+      theme = "document-open";
+      fallback = QStyle::SP_DialogOpenButton;
+      break;
+    case cmd::Save:
+      theme = "document-save";
+      fallback = QStyle::SP_DialogSaveButton;
+      break;
+    case cmd::Undo:
+      theme = "edit-undo";
+      fallback = QStyle::SP_ArrowBack;
+      break;
     case cmd::Cut: theme = "edit-cut"; break;
     case cmd::Copy: theme = "edit-copy"; break;
     case cmd::Paste: theme = "edit-paste"; break;
-    case cmd::Delete: theme = "edit-delete"; fallback = QStyle::SP_TrashIcon; break;
+    case cmd::Delete:
+      theme = "edit-delete";
+      fallback = QStyle::SP_TrashIcon;
+      break;
     default: return {};
   }
   if (QIcon::hasThemeIcon(QString::fromLatin1(theme))) return QIcon::fromTheme(QString::fromLatin1(theme));

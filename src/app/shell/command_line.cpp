@@ -18,8 +18,7 @@ constexpr const char* kHelp =
     "  --version  print the version and exit\n";
 
 CommandLine usage(const std::string& message) {
-  return {CommandLine::Action::Usage, std::nullopt,
-          "zrt770-editor: " + message + " (see 'zrt770-editor --help')\n"};
+  return {CommandLine::Action::Usage, std::nullopt, "zrt770-editor: " + message + " (see 'zrt770-editor --help')\n"};
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "dialogs/file_dialog_start.h"
 #include "dialogs/formula_dialog.h"
 #include "dialogs/scale_dialog.h"
+#include "document/command_ids.h"
 #include "editor/document_window.h"
 #include "editor/mapping.h"
 #include "editor/view_window.h"
 #include "printing/print_commands.h"
-#include "document/command_ids.h"
 #include "shell/frame_window.h"
 #include "shell/status_bar.h"
 #include "transfer/transmit.h"
@@ -96,9 +96,7 @@ void FrameHost::report_write_failure(const std::string& path, const std::string&
 
 std::optional<MathHost::ResizeTexts> FrameHost::ask_resize() { return show_resize_dialog(&f_); }
 
-std::optional<WaveFieldTexts> FrameHost::ask_standard_waveform(AppState& state) {
-  return show_wave_dialog(&f_, state);
-}
+std::optional<WaveFieldTexts> FrameHost::ask_standard_waveform(AppState& state) { return show_wave_dialog(&f_, state); }
 bool FrameHost::ask_formula(AppState& state) { return show_formula_dialog(&f_, state); }
 void FrameHost::show_set_start_point() { app::show_set_start_point(&f_); }
 
@@ -160,9 +158,10 @@ void FrameHost::run_window_command(int id) {
 
 std::optional<std::string> FrameHost::data_file_dialog(QFileDialog::AcceptMode mode, const QString& title) {
   // Each filter with the suffix a name without one gets.
-  static const std::pair<const char*, const char*> kFilters[] = {
-      {"Text files (*.txt)", "txt"}, {"CSV files (*.csv *.tsv)", "csv"}, {"WAV files (*.wav)", "wav"},
-      {"NumPy files (*.npy)", "npy"}};
+  static const std::pair<const char*, const char*> kFilters[] = {{"Text files (*.txt)", "txt"},
+                                                                 {"CSV files (*.csv *.tsv)", "csv"},
+                                                                 {"WAV files (*.wav)", "wav"},
+                                                                 {"NumPy files (*.npy)", "npy"}};
   QStringList filters;
   for (const auto& [filter, suffix] : kFilters) filters << QString::fromLatin1(filter);
   return file_dialog(mode, title, filters, [](const QString& chosen) {
@@ -192,8 +191,8 @@ std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, 
   // The default extension follows the filter the user picks.
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&](const QString& chosen) { dialog.setDefaultSuffix(suffix_of_filter(chosen)); });
-  const QString start = file_dialog_start(QString::fromStdString(f_.state_.name_buffer), QDir::currentPath(),
-                                          QDir::homePath());
+  const QString start =
+      file_dialog_start(QString::fromStdString(f_.state_.name_buffer), QDir::currentPath(), QDir::homePath());
   if (QFileInfo(start).isDir()) {
     dialog.setDirectory(start);
   } else {

@@ -8,25 +8,25 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTime>
 #include <QSessionManager>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
 
+#include "document/command_ids.h"
 #include "document/math_ops.h"
 #include "editor/document_window.h"
 #include "editor/view_window.h"
 #include "files/file_commands.h"
 #include "formats/waveform_files.h"
 #include "printing/print_commands.h"
-#include "resources/images.h"
-#include "document/command_ids.h"
-#include "shell/frame_host.h"
-#include "shell/status_bar.h"
-#include "shell/menu_model.h"
-#include "transfer/settings.h"
 #include "resources/fonts.h"
+#include "resources/images.h"
+#include "shell/frame_host.h"
+#include "shell/menu_model.h"
+#include "shell/status_bar.h"
+#include "transfer/settings.h"
 
 namespace zrt::app {
 

@@ -26,13 +26,13 @@ struct Rect {
 /// Which part of the 131072 x 4095 sample plane the canvas shows, and the
 /// geometry of the canvas and the overview. All zero in a new document.
 struct ViewState {
-  int h_zoom_level = 0;   // 0 ... 9
-  int h_scroll = 0;       // P, 0 ... 1000
-  int h_end_flag = 0;     // 1 left end hit, 2 right end hit
-  int v_zoom_level = 0;   // 0 ... 5
-  int v_scroll = 0;       // Q, -1000 ... 1000
-  int v_end_flag = 0;     // 1 bottom end hit, 2 top end hit
-  Rect zoom_clip;         // canvas (0,0)-(w,e) in screen coordinates
+  int h_zoom_level = 0;        // 0 ... 9
+  int h_scroll = 0;            // P, 0 ... 1000
+  int h_end_flag = 0;          // 1 left end hit, 2 right end hit
+  int v_zoom_level = 0;        // 0 ... 5
+  int v_scroll = 0;            // Q, -1000 ... 1000
+  int v_end_flag = 0;          // 1 bottom end hit, 2 top end hit
+  Rect zoom_clip;              // canvas (0,0)-(w,e) in screen coordinates
   int canvas_half_height = 0;  // h
   int canvas_width = 0;        // w
   int canvas_even_height = 0;  // e = 2h
@@ -60,7 +60,7 @@ struct Selection {
   SampleCode top = 0;
   SampleCode bottom = 0;
   bool downward = false;  // the first corner lay above the second
-  bool fresh = false;   // set by every selection, used up by the edit commands
+  bool fresh = false;     // set by every selection, used up by the edit commands
 };
 
 /// Which of the standard waveform dialog's parameter fields are enabled.
@@ -110,8 +110,8 @@ struct FormulaParams {
 
 /// Serial port choices and the flags kept in the settings file.
 struct TransferSettings {
-  int port_index = 1;   // 0 ... 3: COM1 ... COM4
-  int baud_index = 5;   // 0 ... 5: 2400 ... 57600
+  int port_index = 1;  // 0 ... 3: COM1 ... COM4
+  int baud_index = 5;  // 0 ... 5: 2400 ... 57600
   int data_length = 10000;
   bool toolbar_visible = false;
   bool statusbar_visible = false;

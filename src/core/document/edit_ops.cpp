@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "document/math_ops.h"
-#include "document/command_ids.h"
 
 namespace zrt {
 

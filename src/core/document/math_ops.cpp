@@ -4,8 +4,8 @@
 #include <cctype>
 #include <utility>
 
-#include "document/document.h"
 #include "document/command_ids.h"
+#include "document/document.h"
 
 namespace zrt {
 
@@ -32,7 +32,8 @@ void add_source(AppState& state, const SampleBuffer& source, int source_length, 
   SampleCode* s = samples(state);
   const int length = std::clamp(source_length, 0, kBufferSize);
   for (int i = r.start; i < r.end && i - r.start < length; ++i) {
-    const long long v = static_cast<long long>(s[i]) + sign * static_cast<long long>(source[static_cast<std::size_t>(i - r.start)]);
+    const long long v =
+        static_cast<long long>(s[i]) + sign * static_cast<long long>(source[static_cast<std::size_t>(i - r.start)]);
     s[i] = clamp_code(v);
   }
 }
@@ -67,7 +68,8 @@ void clip_to_band(AppState& state) {
 
 void offset(AppState& state) {
   const Range r = math_range(state.selection);
-  const long long d = static_cast<long long>(second_corner_level(state.selection)) - first_corner_level(state.selection);
+  const long long d =
+      static_cast<long long>(second_corner_level(state.selection)) - first_corner_level(state.selection);
   SampleCode* s = samples(state);
   for (int i = r.start; i <= r.end; ++i) s[i] = clamp_code(s[i] + d);
 }

@@ -101,8 +101,7 @@ ScaleFieldReading read_scale_fields(const AppState& state, const ScaleFieldTexts
 void confirm_scale_dialog(AppState& state, const ScaleFieldTexts& texts) {
   state.default_sampling_frequency = limit_sampling(read_unsigned(texts.sampling));
 
-  const std::string_view amplitude =
-      std::string_view(texts.amplitude).substr(0, kAmplitudeReadLimit);
+  const std::string_view amplitude = std::string_view(texts.amplitude).substr(0, kAmplitudeReadLimit);
   const auto read = dialog_number_from_field(amplitude);
   if (!read) return;  // rejected: range and stored text stay
   // The stored pair keeps the text as entered, not the limited value.
@@ -116,7 +115,8 @@ ScaleFieldTexts import_scale_texts(const AppState& state, const ImpliedScale& sc
   if (scale.amplitude_range) {
     texts.amplitude = short_number_text(*scale.amplitude_range);
   } else if (scale.largest_volts) {
-    texts.amplitude = short_number_text(std::clamp(round_up_3_digits(*scale.largest_volts), double{kMinRange}, double{kMaxRange}));
+    texts.amplitude =
+        short_number_text(std::clamp(round_up_3_digits(*scale.largest_volts), double{kMinRange}, double{kMaxRange}));
   }
   return texts;
 }

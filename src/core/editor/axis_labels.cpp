@@ -13,7 +13,8 @@ std::array<float, 6> horizontal_label_values(const ViewState& view) {
   if (view.h_scroll == 1000) end = 131071.0f;
   const float step = (end - start) / 5.0f;
   std::array<float, 6> values{};
-  for (int i = 5; i >= 0; --i) values[static_cast<std::size_t>(i)] = i == 0 ? start : end - static_cast<float>(5 - i) * step;
+  for (int i = 5; i >= 0; --i)
+    values[static_cast<std::size_t>(i)] = i == 0 ? start : end - static_cast<float>(5 - i) * step;
   return values;
 }
 

@@ -11,9 +11,7 @@
 namespace zrt {
 namespace {
 
-SampleCode& sample(AppState& state, int index) {
-  return state.doc.samples[static_cast<std::size_t>(index)];
-}
+SampleCode& sample(AppState& state, int index) { return state.doc.samples[static_cast<std::size_t>(index)]; }
 
 // Extends the last index to `highest`; zeroes the gap between the old end and `lowest`.
 void extend_to(AppState& state, int lowest, int highest) {

@@ -46,18 +46,18 @@ struct InvertFigure {
 /// The effects of one mouse event, for the widget to carry out in the order
 /// of the fields.
 struct MouseEffects {
-  bool confine = false;             // confine the cursor to the canvas
-  bool release = false;             // end the confinement
-  bool repaint_all_first = false;   // repaint the whole canvas before anything else
-  InvertFigure erase;               // the old rubber band
-  InvertFigure draw;                // the new rubber band
-  bool strip = false;               // strip repaint of strip_a and strip_b
+  bool confine = false;            // confine the cursor to the canvas
+  bool release = false;            // end the confinement
+  bool repaint_all_first = false;  // repaint the whole canvas before anything else
+  InvertFigure erase;              // the old rubber band
+  InvertFigure draw;               // the new rubber band
+  bool strip = false;              // strip repaint of strip_a and strip_b
   int strip_a = 0, strip_b = 0;
-  bool check_growth = false;        // after the strip: whole repaint if the stroke lengthened the waveform
-  bool repaint_all = false;         // after the strip: repaint the whole canvas and overview
+  bool check_growth = false;  // after the strip: whole repaint if the stroke lengthened the waveform
+  bool repaint_all = false;   // after the strip: repaint the whole canvas and overview
   bool selection_set = false;
-  bool execute_math = false;        // run the pending math operation
-  bool open_menu = false;           // show the context menu at the point
+  bool execute_math = false;  // run the pending math operation
+  bool open_menu = false;     // show the context menu at the point
 };
 
 /// A mouse move at canvas point p (the readout is the caller's).

@@ -12,11 +12,11 @@ struct Box {
 };
 
 struct DocumentLayout {
-  int width = 0;            // W, client width
-  int height = 0;           // H, client height
-  int upper = 0;            // U, upper pane height
-  float column_step = 0;    // cs = (W - 75) / 10, single precision
-  float row_step = 0;       // rs = (U - 35) / 10
+  int width = 0;          // W, client width
+  int height = 0;         // H, client height
+  int upper = 0;          // U, upper pane height
+  float column_step = 0;  // cs = (W - 75) / 10, single precision
+  float row_step = 0;     // rs = (U - 35) / 10
   bool horizontal_bar = false;
   bool vertical_bar = false;
   Box zoom;  // the zoom window, scroll bars included

@@ -27,7 +27,6 @@ int trace_end(const ViewState& view);
 /// 0 or less. With a column range, only the blocks whose segments can touch
 /// columns x_lo ... x_hi are kept (the polyline inside that range is the
 /// same as the full one's); `out` is cleared first.
-void build_trace(const Document& doc, std::vector<TracePoint>& out, int x_lo = INT_MIN,
-                 int x_hi = INT_MAX);
+void build_trace(const Document& doc, std::vector<TracePoint>& out, int x_lo = INT_MIN, int x_hi = INT_MAX);
 
 }  // namespace zrt

@@ -56,10 +56,22 @@ void apply_zoom_command(ViewState& view, int id) {
     case cmd::HZoomOut: view.h_zoom_level -= 1; break;
     case cmd::HZoomMin: view.h_zoom_level = 0; break;
     case cmd::HZoomMax: view.h_zoom_level = kHMaxLevel; break;
-    case cmd::VZoomIn: view.v_zoom_level += 1; horizontal = false; break;
-    case cmd::VZoomOut: view.v_zoom_level -= 1; horizontal = false; break;
-    case cmd::VZoomMin: view.v_zoom_level = 0; horizontal = false; break;
-    case cmd::VZoomMax: view.v_zoom_level = kVMaxLevel; horizontal = false; break;
+    case cmd::VZoomIn:
+      view.v_zoom_level += 1;
+      horizontal = false;
+      break;
+    case cmd::VZoomOut:
+      view.v_zoom_level -= 1;
+      horizontal = false;
+      break;
+    case cmd::VZoomMin:
+      view.v_zoom_level = 0;
+      horizontal = false;
+      break;
+    case cmd::VZoomMax:
+      view.v_zoom_level = kVMaxLevel;
+      horizontal = false;
+      break;
     default: return;
   }
   if (horizontal) {
@@ -96,15 +108,12 @@ bool horizontal_scroll(ViewState& view, ScrollAction action, int thumb) {
       view.h_end_flag = 0;
       view.h_scroll += action == ScrollAction::LineForward ? 1000 / z : 1000 / (z - 1);
       break;
-    case ScrollAction::ThumbReleased:
-      view.h_end_flag = 0;
-      return false;
+    case ScrollAction::ThumbReleased: view.h_end_flag = 0; return false;
     case ScrollAction::ThumbTrack:
       view.h_end_flag = 0;
       view.h_scroll = as_signed16(thumb) * z / (z - 1);
       break;
-    case ScrollAction::Other:
-      return false;
+    case ScrollAction::Other: return false;
   }
   limit_horizontal(view);
   return view.h_scroll != before;
@@ -127,15 +136,12 @@ bool vertical_scroll(ViewState& view, ScrollAction action, int thumb) {
       view.v_end_flag = 0;
       view.v_scroll -= action == ScrollAction::LineForward ? 50 / v : 2000 / (v - 1);
       break;
-    case ScrollAction::ThumbReleased:
-      view.v_end_flag = 0;
-      return false;
+    case ScrollAction::ThumbReleased: view.v_end_flag = 0; return false;
     case ScrollAction::ThumbTrack:
       view.v_end_flag = 0;
       view.v_scroll = 1000 - as_signed16(thumb) * v / (v - 1);
       break;
-    case ScrollAction::Other:
-      return false;
+    case ScrollAction::Other: return false;
   }
   limit_vertical(view);
   return view.v_scroll != before;

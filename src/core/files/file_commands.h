@@ -8,7 +8,6 @@
 
 #include "document/app_state.h"
 #include "document/scale_dialog.h"
-#include "document/scale_dialog.h"
 
 namespace zrt {
 

@@ -2,7 +2,6 @@
 // one 4-character field per sample, no line ends.
 #include "files/native_file.h"
 
-
 #include "files/atomic_file.h"
 #include "numtext/number_text.h"
 

@@ -75,8 +75,8 @@ std::size_t parse_row(std::string_view line, Dialect d, std::array<double, kMaxF
 // The first dialect under which `line` is a row of numbers: a delimiter
 // found in the line, tab and semicolon also with a decimal comma; blanks last.
 std::optional<Dialect> detect_dialect(std::string_view line, std::array<double, kMaxFields>& numbers) {
-  constexpr std::array<Dialect, 6> kDialects{{
-      {'\t', '.'}, {'\t', ','}, {';', '.'}, {';', ','}, {',', '.'}, {kBlanks, '.'}}};
+  constexpr std::array<Dialect, 6> kDialects{
+      {{'\t', '.'}, {'\t', ','}, {';', '.'}, {';', ','}, {',', '.'}, {kBlanks, '.'}}};
   for (const Dialect d : kDialects) {
     if (d.delimiter != kBlanks && line.find(d.delimiter) == std::string_view::npos) continue;
     if (parse_row(line, d, numbers) > 0) return d;

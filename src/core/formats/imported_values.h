@@ -11,9 +11,9 @@ namespace zrt {
 
 /// What a CSV, WAV or NumPy file holds, before it becomes sample codes.
 struct ImportedValues {
-  std::vector<double> values;  // the first 131072 values
-  std::size_t dropped = 0;     // values past the 131072nd, not kept
-  bool fractions = false;      // WAV: fractions of full scale; else volts
+  std::vector<double> values;                // the first 131072 values
+  std::size_t dropped = 0;                   // values past the 131072nd, not kept
+  bool fractions = false;                    // WAV: fractions of full scale; else volts
   std::optional<double> sampling_frequency;  // Hz, when the file carries it
   std::optional<double> amplitude_range;     // V, from the comment this program writes
 };

@@ -105,7 +105,9 @@ std::optional<Descr> parse_descr(std::string_view text) {
   if (text.size() < 3) return std::nullopt;
   Descr d;
   switch (text[0]) {
-    case '<': case '|': case '=': d.big_endian = false; break;  // '=' is written only on little-endian machines' files here
+    case '<':
+    case '|':
+    case '=': d.big_endian = false; break;  // '=' is written only on little-endian machines' files here
     case '>': d.big_endian = true; break;
     default: return std::nullopt;
   }
@@ -116,11 +118,16 @@ std::optional<Descr> parse_descr(std::string_view text) {
     default: return std::nullopt;
   }
   const std::string_view size = text.substr(2);
-  if (size == "1") d.size = 1;
-  else if (size == "2") d.size = 2;
-  else if (size == "4") d.size = 4;
-  else if (size == "8") d.size = 8;
-  else return std::nullopt;
+  if (size == "1")
+    d.size = 1;
+  else if (size == "2")
+    d.size = 2;
+  else if (size == "4")
+    d.size = 4;
+  else if (size == "8")
+    d.size = 8;
+  else
+    return std::nullopt;
   if (d.kind == Kind::Float && d.size == 1) return std::nullopt;
   return d;
 }

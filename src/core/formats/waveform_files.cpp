@@ -5,10 +5,10 @@
 #include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
-#include "numtext/dialog_number.h"
 #include "formats/csv_file.h"
 #include "formats/npy_file.h"
 #include "formats/wav_file.h"
+#include "numtext/dialog_number.h"
 
 namespace zrt {
 namespace {

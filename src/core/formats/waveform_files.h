@@ -19,8 +19,8 @@ namespace zrt {
 struct ReadOptions {
   std::optional<std::string> sampling;   // SELECT SCALE sampling text, instead of what the file carries
   std::optional<std::string> amplitude;  // SELECT SCALE amplitude text, instead of what the file carries
-  int column = 0;   // CSV value column from 1 (the time column is 1); 0: the file's own
-  int channel = 1;  // WAV channel from 1
+  int column = 0;                        // CSV value column from 1 (the time column is 1); 0: the file's own
+  int channel = 1;                       // WAV channel from 1
 };
 
 /// The outcome of reading a file into the document.

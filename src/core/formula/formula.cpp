@@ -3,14 +3,14 @@
 #include <muParserBase.h>
 #include <muParserTemplateMagic.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <numbers>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -20,9 +20,7 @@ namespace {
 using mu::MathImpl;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) {
-  return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool is_name_char(char c) { return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 constexpr const char* kNameChars = "0123456789_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -284,8 +282,8 @@ int chunk_count(int count) {
 
 }  // namespace
 
-FormulaOutcome evaluate_formula_volts(std::string_view expression, const FormulaScale& scale,
-                                      std::uint64_t seed, std::span<double> volts) {
+FormulaOutcome evaluate_formula_volts(std::string_view expression, const FormulaScale& scale, std::uint64_t seed,
+                                      std::span<double> volts) {
   if (is_blank(expression)) return invalid("The expression is empty.", 0);
   if (volts.empty()) return {};
   const int count = static_cast<int>(volts.size());

@@ -42,8 +42,8 @@ struct FormulaOutcome {
 /// keyed by `seed`, the index and the call's order within the sample, so
 /// the samples never depend on how the evaluation is split into threads.
 /// An empty `volts` evaluates nothing. On an error `volts` holds nothing useful.
-FormulaOutcome evaluate_formula_volts(std::string_view expression, const FormulaScale& scale,
-                                      std::uint64_t seed, std::span<double> volts);
+FormulaOutcome evaluate_formula_volts(std::string_view expression, const FormulaScale& scale, std::uint64_t seed,
+                                      std::span<double> volts);
 
 /// Evaluates `expression` with n = dest.size() and writes the nearest codes
 /// (volts / A x 2047, halves away from zero, limited to +-2047; every code 0

@@ -48,8 +48,7 @@ std::array<int, 180> formula_preview_rows(std::span<const SampleCode> codes) {
 std::string formula_outcome_text(const FormulaOutcome& outcome) {
   if (!outcome.ok()) return outcome.message;
   if (outcome.clamped == 0) return {};
-  return std::to_string(outcome.clamped) + (outcome.clamped == 1 ? " sample" : " samples") +
-         " limited to +-2047.";
+  return std::to_string(outcome.clamped) + (outcome.clamped == 1 ? " sample" : " samples") + " limited to +-2047.";
 }
 
 }  // namespace zrt

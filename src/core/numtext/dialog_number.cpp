@@ -75,9 +75,7 @@ std::string dialog_number_to_text(DialogNumber number) {
   return text;
 }
 
-float dialog_number_to_value(DialogNumber number) {
-  return static_cast<float>(pair_value(number));
-}
+float dialog_number_to_value(DialogNumber number) { return static_cast<float>(pair_value(number)); }
 
 std::optional<FieldNumber> dialog_number_from_field(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -85,8 +83,8 @@ std::optional<FieldNumber> dialog_number_from_field(std::string_view text) {
   bool seen_point = false;
   bool seen_sign = false;
   bool negative = false;
-  int digit_index = 0;    // digits read so far
-  int point_index = -1;   // digits before the point
+  int digit_index = 0;   // digits read so far
+  int point_index = -1;  // digits before the point
   int first_significant = -1;
   long long m = 0;
   for (char c : text) {

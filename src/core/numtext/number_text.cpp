@@ -65,8 +65,7 @@ int choose_prefix(float& value, QuantityStyle style, std::string_view previous) 
         return 1;
       }
       return 2;
-    case QuantityStyle::Percent:
-      return 0;
+    case QuantityStyle::Percent: return 0;
   }
   return 0;
 }
@@ -196,12 +195,18 @@ constexpr bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 // The prefix letter's factor (1 for any other character from 'A' on).
 double prefix_scale(unsigned char c) {
   switch (c) {
-    case 'G': case 'g': return 1e9;
-    case 'K': case 'k': return 1e3;
-    case 'N': case 'n': return 1e-9;
-    case 'P': case 'p': return 1e-12;
-    case 'T': case 't': return 1e12;
-    case 'U': case 'u': return 1e-6;
+    case 'G':
+    case 'g': return 1e9;
+    case 'K':
+    case 'k': return 1e3;
+    case 'N':
+    case 'n': return 1e-9;
+    case 'P':
+    case 'p': return 1e-12;
+    case 'T':
+    case 't': return 1e12;
+    case 'U':
+    case 'u': return 1e-6;
     case 'M': return 1e6;
     case 'm': return 1e-3;
     default: return 1.0;

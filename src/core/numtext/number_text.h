@@ -16,8 +16,7 @@ enum class QuantityStyle { Seconds, Volt, Frequency, Percent };
 /// Values too large for the format keep whole decimal digits in each
 /// position (15000 V gives " 15000 V"); infinities and NaN give digit texts
 /// of bounded length. An unknown style gives an empty text.
-std::string format_quantity(float value, int digits, QuantityStyle style,
-                            std::string_view previous = {});
+std::string format_quantity(float value, int digits, QuantityStyle style, std::string_view previous = {});
 
 /// Right-aligned, blank-padded decimal field of `width` characters; a value
 /// of 0 is written as "   0". `nonzero` (if given) receives false for 0.

@@ -51,7 +51,8 @@ std::vector<PlotLine> page_waveform_strokes(const PageGeometry& p, const Documen
       min = std::min(min, s);
     }
     const int x = p.left + j;
-    strokes.push_back({{x, p.top + mul_div(2047 - max, p.height, 4095)}, {x, p.top + mul_div(2047 - min, p.height, 4095)}});
+    strokes.push_back(
+        {{x, p.top + mul_div(2047 - max, p.height, 4095)}, {x, p.top + mul_div(2047 - min, p.height, 4095)}});
   }
   return strokes;
 }

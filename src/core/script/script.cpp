@@ -6,11 +6,11 @@
 #include <limits>
 #include <utility>
 
+#include "document/command_ids.h"
 #include "document/document.h"
 #include "document/math_ops.h"
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
-#include "document/command_ids.h"
 #include "formula/formula_dialog.h"
 #include "numtext/number_text.h"
 #include "shell/command_router.h"
@@ -27,7 +27,7 @@ enum class Verb { Routed, Scale, Form, Formula, Wave, Resize, Select, Mark, Dump
 struct VerbInfo {
   std::string_view word;
   Verb verb;
-  int id;        // the editor's command id where there is one
+  int id;  // the editor's command id where there is one
   int min_args;
   int max_args;  // -1: any number
 };
@@ -232,7 +232,7 @@ struct ScriptHost final : CommandHost {
   const Command* wave = nullptr;               // the line whose SHAPE and fields answer STANDARD WAVEFORM
   const Command* formula = nullptr;            // the line whose EXPR and fields answer FORMULA
   std::optional<FormulaOutcome> formula_outcome;
-  std::string formula_length_used;             // LENGTH as the dialog read it
+  std::string formula_length_used;     // LENGTH as the dialog read it
   std::optional<std::string> failure;  // a file could not be read or written
   std::vector<std::string> warnings;
 
@@ -433,14 +433,9 @@ struct Runner::Impl {
         host.wave = nullptr;
         return status;
       }
-      case Verb::Formula:
-        return formula(c, line_number);
-      case Verb::Resize:
-        host.resize_texts = {c.args[0], c.args[1]};
-        return route(c, line_number);
-      case Verb::Wave:
-        confirm_wave_dialog_with(state, c.shape, c.fields);
-        return kExitOk;
+      case Verb::Formula: return formula(c, line_number);
+      case Verb::Resize: host.resize_texts = {c.args[0], c.args[1]}; return route(c, line_number);
+      case Verb::Wave: confirm_wave_dialog_with(state, c.shape, c.fields); return kExitOk;
       case Verb::Select:
       case Verb::Mark:
         if (state.document_open) {
@@ -450,13 +445,9 @@ struct Runner::Impl {
           if (c.info->verb == Verb::Select) execute_pending_math(state, host);
         }
         return kExitOk;
-      case Verb::Dump:
-        return dump(c.args[0], line_number);
-      case Verb::Status:
-        out << status_line(state) << '\n';
-        return kExitOk;
-      default:
-        return route(c, line_number);
+      case Verb::Dump: return dump(c.args[0], line_number);
+      case Verb::Status: out << status_line(state) << '\n'; return kExitOk;
+      default: return route(c, line_number);
     }
   }
 
@@ -548,8 +539,7 @@ LineRead read_line(std::istream& in, std::string& line) {
 
 }  // namespace
 
-int run_script(AppState& state, std::istream& in, const std::string& name, std::ostream& out,
-               std::ostream& err) {
+int run_script(AppState& state, std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
   Runner runner(state, name, out, err);
   std::string line;
   long long line_number = 0;

@@ -61,7 +61,6 @@ class Runner {
 
 /// Runs a whole script read line by line from `in` in `state`; returns the
 /// exit status (0 when every line ran).
-int run_script(AppState& state, std::istream& in, const std::string& name, std::ostream& out,
-               std::ostream& err);
+int run_script(AppState& state, std::istream& in, const std::string& name, std::ostream& out, std::ostream& err);
 
 }  // namespace zrt::script

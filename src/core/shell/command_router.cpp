@@ -10,9 +10,7 @@
 namespace zrt {
 namespace {
 
-bool is_file_command(int id) {
-  return (id >= cmd::New && id <= cmd::DataExport) || id == cmd::SaveAsText;
-}
+bool is_file_command(int id) { return (id >= cmd::New && id <= cmd::DataExport) || id == cmd::SaveAsText; }
 
 void run_file_command(AppState& state, int id, FileHost& host) {
   switch (id) {
@@ -109,8 +107,14 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
     case cmd::SelectScale:
       if (ask_scale_defaults(state, host)) apply_scale_to_document(state);
       break;
-    case cmd::ToolBar: flip(state.transfer.toolbar_visible); host.toggled(id); break;
-    case cmd::StatusBar: flip(state.transfer.statusbar_visible); host.toggled(id); break;
+    case cmd::ToolBar:
+      flip(state.transfer.toolbar_visible);
+      host.toggled(id);
+      break;
+    case cmd::StatusBar:
+      flip(state.transfer.statusbar_visible);
+      host.toggled(id);
+      break;
     case cmd::ViewWindow:
       if (!open) break;
       flip(state.view_window_visible);
@@ -119,9 +123,7 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
     case cmd::Transmit:
       if (open) host.run_window_command(id);
       break;
-    case cmd::Exit:
-      host.run_window_command(id);
-      return CommandOutcome::Nothing;
+    case cmd::Exit: host.run_window_command(id); return CommandOutcome::Nothing;
     default: host.run_window_command(id); break;
   }
   return CommandOutcome::Refresh;

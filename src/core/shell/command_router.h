@@ -24,9 +24,7 @@ struct CommandHost : FileHost, MathHost {
   /// The " Set Start Point. " message after the dialog of Wave Forms.
   virtual void show_set_start_point() {}
   /// The codes of the visible area's top and bottom edges, for Select All.
-  virtual std::pair<SampleCode, SampleCode> visible_levels(const AppState& /*state*/) {
-    return {kMaxCode, kMinCode};
-  }
+  virtual std::pair<SampleCode, SampleCode> visible_levels(const AppState& /*state*/) { return {kMaxCode, kMinCode}; }
   /// A tool command is about to reset the drag state.
   virtual void tool_changing() {}
   /// Select All has selected the whole waveform.
@@ -43,9 +41,9 @@ struct CommandHost : FileHost, MathHost {
 
 /// What the caller brings up to date after a command.
 enum class CommandOutcome {
-  Refresh,     // the document, its scales or the marks may have changed
-  MarksOnly,   // Select All: the canvas keeps showing the selection mark
-  Nothing,     // refused while a transfer is busy, or Exit
+  Refresh,    // the document, its scales or the marks may have changed
+  MarksOnly,  // Select All: the canvas keeps showing the selection mark
+  Nothing,    // refused while a transfer is busy, or Exit
 };
 
 /// Runs command `id` ("document open" guards included). Does nothing while

@@ -17,21 +17,20 @@ MenuEntry submenu(const char* text, std::vector<MenuEntry> children) {
 std::vector<MenuEntry> build_main_menu() {
   using namespace cmd;
   return {
-      submenu("&File", {item("&New", New), item("&Open...", Open), item("&Close", Close), item("&Save", Save),
-                        item("Save &As...", SaveAs), separator(), item("Data &Import...", DataImport),
-                        item("Data &Export...", DataExport), separator(), item("P&rinter Setup...", PrinterSetup),
-                        item("&Print", Print), separator(), item("&Transmit...", Transmit), separator(),
-                        item("E&xit", Exit)}),
-      submenu("&Edit", {item("&Undo", Undo), separator(), item("Cu&t", Cut), item("&Copy", Copy),
-                        item("&Paste", Paste), item("&Delete", Delete)}),
-      submenu("&View",
-              {submenu("&Horizontal Zoom", {item("Zoom &In", HZoomIn), item("Zoom &Out", HZoomOut),
-                                            item("Zoom Mi&n", HZoomMin), item("Zoom Ma&x", HZoomMax)}),
-               submenu("&Vertical Zoom", {item("Zoom &In", VZoomIn), item("Zoom &Out", VZoomOut),
-                                          item("Zoom Mi&n", VZoomMin), item("Zoom Ma&x", VZoomMax)}),
-               separator(), submenu("&X Scale", {item("&Time", XScaleTime), item("&Length", XScaleLength)}),
-               submenu("&Y Scale", {item("&Ampl", YScaleAmpl), item("&%", YScalePercent)}), separator(),
-               item("&Select Scale...", SelectScale)}),
+      submenu("&File",
+              {item("&New", New), item("&Open...", Open), item("&Close", Close), item("&Save", Save),
+               item("Save &As...", SaveAs), separator(), item("Data &Import...", DataImport),
+               item("Data &Export...", DataExport), separator(), item("P&rinter Setup...", PrinterSetup),
+               item("&Print", Print), separator(), item("&Transmit...", Transmit), separator(), item("E&xit", Exit)}),
+      submenu("&Edit", {item("&Undo", Undo), separator(), item("Cu&t", Cut), item("&Copy", Copy), item("&Paste", Paste),
+                        item("&Delete", Delete)}),
+      submenu("&View", {submenu("&Horizontal Zoom", {item("Zoom &In", HZoomIn), item("Zoom &Out", HZoomOut),
+                                                     item("Zoom Mi&n", HZoomMin), item("Zoom Ma&x", HZoomMax)}),
+                        submenu("&Vertical Zoom", {item("Zoom &In", VZoomIn), item("Zoom &Out", VZoomOut),
+                                                   item("Zoom Mi&n", VZoomMin), item("Zoom Ma&x", VZoomMax)}),
+                        separator(), submenu("&X Scale", {item("&Time", XScaleTime), item("&Length", XScaleLength)}),
+                        submenu("&Y Scale", {item("&Ampl", YScaleAmpl), item("&%", YScalePercent)}), separator(),
+                        item("&Select Scale...", SelectScale)}),
       submenu("&Math", {item("Add Wave Form", AddWaveForm), item("Add Wave Buffer", AddWaveBuffer),
                         item("Sub Wave Form", SubWaveForm), item("Sub Wave Buffer", SubWaveBuffer),
                         item("Mul Wave Form", MulWaveForm), item("Mul Wave Buffer", MulWaveBuffer), separator(),
@@ -40,20 +39,29 @@ std::vector<MenuEntry> build_main_menu() {
                         item("&Offset", Offset), item("Smoo&th", Smooth), separator(), item("&Resize...", Resize)}),
       submenu("&Options", {item("&Free Hand", FreeHand), item("&Line", Line), item("S&elect", Select), separator(),
                            item("Select &All", SelectAll), separator(), item("&Wave Forms...", WaveForms),
-                           item("F&ormula...", Formula),
-                           separator(), item("&Tool Bar", ToolBar), item("&Status Bar", StatusBar),
-                           item("&View Window", ViewWindow)}),
+                           item("F&ormula...", Formula), separator(), item("&Tool Bar", ToolBar),
+                           item("&Status Bar", StatusBar), item("&View Window", ViewWindow)}),
       submenu("&Help", {item("&About...", About)}),
   };
 }
 
 std::vector<MenuEntry> build_context_menu() {
   using namespace cmd;
-  return {item("Cansel", CancelDrag), separator(),
-          item("&Free Hand", FreeHand), item("&Line", Line), item("&Select", Select), separator(),
-          item("Select &All", SelectAll), separator(),
-          item("&Wave Forms...", WaveForms), separator(),
-          item("&Undo", Undo), item("Cu&t", Cut), item("&Copy", Copy), item("&Paste", Paste), item("&Delete", Delete)};
+  return {item("Cansel", CancelDrag),
+          separator(),
+          item("&Free Hand", FreeHand),
+          item("&Line", Line),
+          item("&Select", Select),
+          separator(),
+          item("Select &All", SelectAll),
+          separator(),
+          item("&Wave Forms...", WaveForms),
+          separator(),
+          item("&Undo", Undo),
+          item("Cu&t", Cut),
+          item("&Copy", Copy),
+          item("&Paste", Paste),
+          item("&Delete", Delete)};
 }
 
 }  // namespace
@@ -70,12 +78,35 @@ const std::vector<MenuEntry>& main_menu() {
 
 const std::vector<int>& document_only_commands() {
   using namespace cmd;
-  static const std::vector<int> ids = {Save,        SaveAs,        Close,         DataExport,    Print,
-                                       Transmit,    Undo,          Copy,          Cut,           Paste,
-                                       Delete,      AddWaveForm,   AddWaveBuffer, SubWaveForm,   SubWaveBuffer,
-                                       MulWaveForm, MulWaveBuffer, Abs,           Clipping,      Offset,
-                                       Smooth,      Resize,        SelectAll,     WaveForms,     ViewWindow,
-                                       MirrorHorizontal, MirrorVertical, SelectScale, Formula};
+  static const std::vector<int> ids = {Save,
+                                       SaveAs,
+                                       Close,
+                                       DataExport,
+                                       Print,
+                                       Transmit,
+                                       Undo,
+                                       Copy,
+                                       Cut,
+                                       Paste,
+                                       Delete,
+                                       AddWaveForm,
+                                       AddWaveBuffer,
+                                       SubWaveForm,
+                                       SubWaveBuffer,
+                                       MulWaveForm,
+                                       MulWaveBuffer,
+                                       Abs,
+                                       Clipping,
+                                       Offset,
+                                       Smooth,
+                                       Resize,
+                                       SelectAll,
+                                       WaveForms,
+                                       ViewWindow,
+                                       MirrorHorizontal,
+                                       MirrorVertical,
+                                       SelectScale,
+                                       Formula};
   return ids;
 }
 

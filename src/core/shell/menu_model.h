@@ -10,8 +10,8 @@ namespace zrt {
 struct MenuEntry {
   enum class Kind { Item, Separator, Submenu };
   Kind kind = Kind::Item;
-  std::string text;  // with the '&' mnemonic
-  int id = 0;        // command id of an item
+  std::string text;                 // with the '&' mnemonic
+  int id = 0;                       // command id of an item
   std::vector<MenuEntry> children;  // a submenu's entries
 };
 

@@ -12,8 +12,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307176;
 
 constexpr std::array<std::string_view, kShapeCount> kShapeNames = {
-    "   SINE  ", "  SQUARE ", " TRIANGLE", "   RAMP  ", "  SIN X/X",
-    " EXP RIZE", " EXP FALL", "  NOISE  ", "    DC   ",
+    "   SINE  ", "  SQUARE ", " TRIANGLE", "   RAMP  ", "  SIN X/X", " EXP RIZE", " EXP FALL", "  NOISE  ", "    DC   ",
 };
 
 // Limits to the full scale, truncates toward zero; a NaN (the ramp's 0/0)
@@ -45,8 +44,7 @@ int reduce_start_index(double x, int n) {
 class CircularFill {
  public:
   CircularFill(std::span<SampleCode> dest, int start, double full_scale)
-      : dest_(dest), n_(static_cast<int>(dest.size())), start_(start), pos_(start),
-        full_scale_(full_scale) {}
+      : dest_(dest), n_(static_cast<int>(dest.size())), start_(start), pos_(start), full_scale_(full_scale) {}
 
   bool full() const { return full_; }
 
@@ -115,8 +113,7 @@ void generate_sine(std::span<SampleCode> dest, const GeneratorArgs& a) {
   }
 }
 
-void generate_noise(std::span<SampleCode> dest, const GeneratorArgs& a,
-                    std::uint32_t& noise_state) {
+void generate_noise(std::span<SampleCode> dest, const GeneratorArgs& a, std::uint32_t& noise_state) {
   for (auto& code : dest) {
     double r = next_noise(noise_state);
     double y = ((r / 32767 * 2000 - 1000) * a.amplitude / 1000 + a.offset) * half_scale(a);
@@ -136,9 +133,7 @@ double duty_start(double period, const GeneratorArgs& a) {
   return period - period * a.duty - period * (1 - a.duty) * (a.phase - 180) / 180;
 }
 
-double plain_start(double period, const GeneratorArgs& a) {
-  return period - period * a.phase / 360;
-}
+double plain_start(double period, const GeneratorArgs& a) { return period - period * a.phase / 360; }
 
 void generate_periodic(int shape, std::span<SampleCode> dest, const GeneratorArgs& a) {
   const int n = static_cast<int>(dest.size());
@@ -168,24 +163,20 @@ void generate_periodic(int shape, std::span<SampleCode> dest, const GeneratorArg
       const double fall = period * (1 - a.duty);
       fill_periods(fill, a.cycles, [&] {
         segment(fill, rise, [&](double u) { return (amp * u / rise + off) * a.full_scale / 2; });
-        segment(fill, fall,
-                [&](double u) { return (amp - amp * u / (fall / 2) + off) * a.full_scale / 2; });
-        segment(fill, rise,
-                [&](double u) { return (amp * u / rise - amp + off) * a.full_scale / 2; });
+        segment(fill, fall, [&](double u) { return (amp - amp * u / (fall / 2) + off) * a.full_scale / 2; });
+        segment(fill, rise, [&](double u) { return (amp * u / rise - amp + off) * a.full_scale / 2; });
       });
       break;
     }
     case Ramp:
       fill_periods(fill, a.cycles, [&] {
-        segment(fill, period,
-                [&](double u) { return (2 * amp * u / (period - 1) - amp + off) * a.full_scale / 2; });
+        segment(fill, period, [&](double u) { return (2 * amp * u / (period - 1) - amp + off) * a.full_scale / 2; });
       });
       break;
     case ExpRise:
       fill_periods(fill, a.cycles, [&] {
-        segment(fill, period, [&](double u) {
-          return ((1 - std::exp(a.damping * u / period)) * amp + off) * a.full_scale / 2;
-        });
+        segment(fill, period,
+                [&](double u) { return ((1 - std::exp(a.damping * u / period)) * amp + off) * a.full_scale / 2; });
       });
       break;
     case ExpFall: {
@@ -226,8 +217,7 @@ void generate_periodic(int shape, std::span<SampleCode> dest, const GeneratorArg
       });
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -243,29 +233,19 @@ int next_noise(std::uint32_t& state) {
   return static_cast<int>((state >> 16) & 0x7FFFu);
 }
 
-void generate_shape(int shape, std::span<SampleCode> dest, const GeneratorArgs& args,
-                    std::uint32_t& noise_state) {
+void generate_shape(int shape, std::span<SampleCode> dest, const GeneratorArgs& args, std::uint32_t& noise_state) {
   if (dest.empty()) return;
   switch (shape) {
-    case Sine:
-      generate_sine(dest, args);
-      break;
-    case Noise:
-      generate_noise(dest, args, noise_state);
-      break;
-    case Dc:
-      generate_dc(dest, args);
-      break;
+    case Sine: generate_sine(dest, args); break;
+    case Noise: generate_noise(dest, args, noise_state); break;
+    case Dc: generate_dc(dest, args); break;
     case Square:
     case Triangle:
     case Ramp:
     case SinX:
     case ExpRise:
-    case ExpFall:
-      generate_periodic(shape, dest, args);
-      break;
-    default:
-      break;
+    case ExpFall: generate_periodic(shape, dest, args); break;
+    default: break;
   }
 }
 

@@ -31,7 +31,6 @@ struct GeneratorArgs {
 
 /// Writes dest.size() codes of `shape`. An index outside 0 ... 8 writes
 /// nothing. Noise draws from `noise_state`.
-void generate_shape(int shape, std::span<SampleCode> dest, const GeneratorArgs& args,
-                    std::uint32_t& noise_state);
+void generate_shape(int shape, std::span<SampleCode> dest, const GeneratorArgs& args, std::uint32_t& noise_state);
 
 }  // namespace zrt

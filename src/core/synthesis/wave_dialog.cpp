@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kMinLength = 8;
 constexpr int kMaxLength = kBufferSize;
-constexpr std::size_t kFieldReadLimit = 99;   // characters of a field that are read
-constexpr std::size_t kFilterReadLimit = 9;   // characters the field filter sees
+constexpr std::size_t kFieldReadLimit = 99;  // characters of a field that are read
+constexpr std::size_t kFilterReadLimit = 9;  // characters the field filter sees
 constexpr int kPreviewWidth = 180;
 constexpr int kPreviewCentre = 59;
 constexpr int kPreviewBottom = 120;
@@ -32,9 +32,7 @@ std::string format_one_decimal(double value) {
 
 std::string format_percent(int percentage) { return std::to_string(percentage) + "%"; }
 
-std::string format_unsigned(int value) {
-  return std::to_string(static_cast<unsigned>(value));
-}
+std::string format_unsigned(int value) { return std::to_string(static_cast<unsigned>(value)); }
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -197,9 +195,7 @@ GeneratorArgs generator_args(const AppState& state, double full_scale) {
   return args;
 }
 
-bool is_filtered(WaveField field) {
-  return field != WaveField::Length && field != WaveField::ZeroCrossings;
-}
+bool is_filtered(WaveField field) { return field != WaveField::Length && field != WaveField::ZeroCrossings; }
 
 }  // namespace
 
@@ -222,9 +218,8 @@ WaveFieldTexts wave_dialog_opening_texts(const AppState& state) {
   WaveFieldTexts texts;
   texts[index_of(WaveField::Length)] = format_unsigned(state.standard_length);
   texts[index_of(WaveField::Cycles)] = dialog_number_to_text(w.cycles);
-  texts[index_of(WaveField::Amplitude)] = w.amplitude_percent
-                                              ? format_percent(state.amplitude_text.digits)
-                                              : dialog_number_to_text(state.amplitude_text);
+  texts[index_of(WaveField::Amplitude)] =
+      w.amplitude_percent ? format_percent(state.amplitude_text.digits) : dialog_number_to_text(state.amplitude_text);
   texts[index_of(WaveField::Offset)] =
       w.offset_percent ? format_percent(w.offset.digits) : dialog_number_to_text(w.offset);
   texts[index_of(WaveField::Phase)] = dialog_number_to_text(w.phase);
@@ -239,28 +234,15 @@ WaveFieldEnables wave_field_enables(int shape) {
   e.duty = e.zero_crossings = e.damping = true;
   switch (shape) {
     case Sine:
-    case Ramp:
-      e.duty = e.zero_crossings = e.damping = false;
-      break;
+    case Ramp: e.duty = e.zero_crossings = e.damping = false; break;
     case Square:
-    case Triangle:
-      e.zero_crossings = e.damping = false;
-      break;
-    case SinX:
-      e.duty = e.damping = false;
-      break;
+    case Triangle: e.zero_crossings = e.damping = false; break;
+    case SinX: e.duty = e.damping = false; break;
     case ExpRise:
-    case ExpFall:
-      e.duty = e.zero_crossings = false;
-      break;
-    case Noise:
-      e.cycles = e.phase = e.duty = e.zero_crossings = e.damping = false;
-      break;
-    case Dc:
-      e.cycles = e.amplitude = e.phase = e.duty = e.zero_crossings = e.damping = false;
-      break;
-    default:
-      break;  // no shape: all seven stay set
+    case ExpFall: e.duty = e.zero_crossings = false; break;
+    case Noise: e.cycles = e.phase = e.duty = e.zero_crossings = e.damping = false; break;
+    case Dc: e.cycles = e.amplitude = e.phase = e.duty = e.zero_crossings = e.damping = false; break;
+    default: break;  // no shape: all seven stay set
   }
   return e;
 }
@@ -289,10 +271,9 @@ void read_wave_fields(AppState& state, WaveFieldTexts& texts) {
     w.working.cycles = static_cast<float>(c);
   }
 
-  w.working.amplitude = read_level_field({w.amplitude_percent, state.amplitude_text, 0, 0},
-                                         text(WaveField::Amplitude), range);
-  w.working.offset =
-      read_level_field({w.offset_percent, w.offset, 0, -1000}, text(WaveField::Offset), range);
+  w.working.amplitude =
+      read_level_field({w.amplitude_percent, state.amplitude_text, 0, 0}, text(WaveField::Amplitude), range);
+  w.working.offset = read_level_field({w.offset_percent, w.offset, 0, -1000}, text(WaveField::Offset), range);
 
   {
     const double phase = reduce_phase(read_field_number(text(WaveField::Phase)).value);
@@ -361,16 +342,16 @@ void choose_wave_shape(AppState& state, int shape) {
 void confirm_wave_dialog(AppState& state, WaveFieldTexts& texts) {
   read_wave_fields(state, texts);
   const auto count = static_cast<std::size_t>(state.standard_length);
-  generate_shape(state.wave.shape, std::span(state.standard).first(count),
-                 generator_args(state, 2047.0), state.noise_state);
+  generate_shape(state.wave.shape, std::span(state.standard).first(count), generator_args(state, 2047.0),
+                 state.noise_state);
 }
 
 std::array<int, 180> wave_preview_rows(AppState& state) {
   // The generators write into a cleared scratch array, as the dialog does;
   // an unknown shape leaves it 0 (the centre line).
   std::array<SampleCode, 500> codes{};
-  generate_shape(state.wave.shape, std::span(codes).first(kPreviewWidth),
-                 generator_args(state, 59.0), state.noise_state);
+  generate_shape(state.wave.shape, std::span(codes).first(kPreviewWidth), generator_args(state, 59.0),
+                 state.noise_state);
   std::array<int, 180> rows{};
   for (std::size_t x = 0; x < rows.size(); ++x) {
     int y = kPreviewCentre - codes[x];
@@ -410,8 +391,7 @@ bool wave_dialog_shape_selected(AppState& state, WaveDialogSession& session, int
   return changed || read;
 }
 
-void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field,
-                      const std::string& text) {
+void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field, const std::string& text) {
   std::string& slot = session.texts[index_of(field)];
   slot = text;
   if (session.initialised && is_filtered(field)) {
@@ -429,8 +409,7 @@ std::optional<WaveFieldTexts> fill_wave_dialog_with(AppState& state, int shape,
   return session.texts;
 }
 
-bool confirm_wave_dialog_with(AppState& state, int shape,
-                              const std::vector<std::pair<WaveField, std::string>>& texts) {
+bool confirm_wave_dialog_with(AppState& state, int shape, const std::vector<std::pair<WaveField, std::string>>& texts) {
   auto filled = fill_wave_dialog_with(state, shape, texts);
   if (!filled) return false;
   confirm_wave_dialog(state, *filled);
@@ -438,8 +417,8 @@ bool confirm_wave_dialog_with(AppState& state, int shape,
 }
 
 std::optional<int> shape_from_word(std::string_view word) {
-  constexpr std::string_view kWords[kShapeCount] = {
-      "sine", "square", "triangle", "ramp", "sinc", "exp-rise", "exp-fall", "noise", "dc"};
+  constexpr std::string_view kWords[kShapeCount] = {"sine",     "square",   "triangle", "ramp", "sinc",
+                                                    "exp-rise", "exp-fall", "noise",    "dc"};
   for (int i = 0; i < kShapeCount; ++i) {
     if (word == kWords[i]) return i;
   }
@@ -447,8 +426,8 @@ std::optional<int> shape_from_word(std::string_view word) {
 }
 
 std::optional<WaveField> wave_field_from_word(std::string_view word) {
-  constexpr std::string_view kWords[kWaveFieldCount] = {
-      "length", "cycles", "ampl", "offset", "phase", "duty", "zerocross", "damp"};
+  constexpr std::string_view kWords[kWaveFieldCount] = {"length", "cycles", "ampl",      "offset",
+                                                        "phase",  "duty",   "zerocross", "damp"};
   for (int i = 0; i < kWaveFieldCount; ++i) {
     if (word == kWords[i]) return static_cast<WaveField>(i);
   }

@@ -79,8 +79,7 @@ bool wave_dialog_notified(AppState& state, WaveDialogSession& session, int contr
 
 /// A text put into `field` as a whole, as a paste does: it passes the field
 /// filter once (filtered fields only), then the recomputation rule runs.
-void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field,
-                      const std::string& text);
+void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field, const std::string& text);
 
 /// The dialog filled without a window: opened, `shape` chosen in the list,
 /// each text pasted into its field in the order given; the texts OK would
@@ -91,8 +90,7 @@ std::optional<WaveFieldTexts> fill_wave_dialog_with(AppState& state, int shape,
 
 /// fill_wave_dialog_with, then OK: the noise sequence advances only on OK.
 /// Returns false (and changes nothing) for a shape index outside 0 ... 8.
-bool confirm_wave_dialog_with(AppState& state, int shape,
-                              const std::vector<std::pair<WaveField, std::string>>& texts);
+bool confirm_wave_dialog_with(AppState& state, int shape, const std::vector<std::pair<WaveField, std::string>>& texts);
 
 /// The script's shape words: "sine", "square", "triangle", "ramp", "sinc",
 /// "exp-rise", "exp-fall", "noise", "dc" give 0 ... 8; others nullopt.

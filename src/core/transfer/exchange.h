@@ -45,12 +45,12 @@ std::array<std::uint8_t, 2> sample_word(int code, int index, int data_length);
 std::string completion_text(std::uint8_t r1, std::uint8_t r2, std::uint8_t r3);
 
 enum class ExchangeOutcome : std::uint8_t {
-  NotRun,              // no document open: nothing happened
-  OpenFailed,          // "Error Open ComPort"
-  SetStateFailed,      // "Error Set Com State"
-  HandshakeFailed,     // "Error Communication" after "C" or after the header
-  LinkLost,            // the device went away mid-exchange: "Error Communication"
-  Answered,            // completion answer read; message from completion_text
+  NotRun,           // no document open: nothing happened
+  OpenFailed,       // "Error Open ComPort"
+  SetStateFailed,   // "Error Set Com State"
+  HandshakeFailed,  // "Error Communication" after "C" or after the header
+  LinkLost,         // the device went away mid-exchange: "Error Communication"
+  Answered,         // completion answer read; message from completion_text
 };
 
 /// The step of the exchange that a run ended in.
@@ -66,7 +66,7 @@ enum class ExchangeStep : std::uint8_t {
 
 struct ExchangeResult {
   ExchangeOutcome outcome = ExchangeOutcome::NotRun;
-  std::string message;  // the text shown (empty for NotRun)
+  std::string message;                   // the text shown (empty for NotRun)
   std::array<std::uint8_t, 3> answer{};  // R1, R2, R3 (Answered only)
   ExchangeStep step = ExchangeStep::Port;
   /// The bytes read during that step's waits, at most kReceivedKept.

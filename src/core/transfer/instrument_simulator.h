@@ -18,16 +18,16 @@ struct SimulatorOptions {
 
 /// What one exchange delivered.
 struct ReceivedExchange {
-  bool complete = false;  // the terminator was read (else the peer stopped early)
-  std::string frequency_text;  // between "DF" and ";"
-  std::string amplitude_text;  // between "A" and ";"
-  std::string length_text;     // between "L" and ";"
-  int sampling_frequency = 0;  // Hz, the frequency text read back (nearest)
-  float amplitude_range = 0;   // volts, the amplitude text read back
-  int length = 0;              // words announced by the L command
+  bool complete = false;            // the terminator was read (else the peer stopped early)
+  std::string frequency_text;       // between "DF" and ";"
+  std::string amplitude_text;       // between "A" and ";"
+  std::string length_text;          // between "L" and ";"
+  int sampling_frequency = 0;       // Hz, the frequency text read back (nearest)
+  float amplitude_range = 0;        // volts, the amplitude text read back
+  int length = 0;                   // words announced by the L command
   std::vector<SampleCode> samples;  // the words received, as sample codes
-  bool valid = false;  // header well formed, every word's marker and value and the terminator as sent
-  std::string answer;  // what was answered after the terminator (without CR LF)
+  bool valid = false;               // header well formed, every word's marker and value and the terminator as sent
+  std::string answer;               // what was answered after the terminator (without CR LF)
 };
 
 class InstrumentSimulator {
@@ -50,9 +50,7 @@ class InstrumentSimulator {
   /// Sample words received so far in the exchange, and the number announced
   /// by its L command (0 before the header is complete).
   int words_received() const { return static_cast<int>(word_bytes_.size() / 2); }
-  int words_announced() const {
-    return stage_ == Stage::Words || stage_ == Stage::Terminator ? received_.length : 0;
-  }
+  int words_announced() const { return stage_ == Stage::Words || stage_ == Stage::Terminator ? received_.length : 0; }
 
   /// One line describing received(): header texts, word count, validity, answer.
   std::string summary() const;

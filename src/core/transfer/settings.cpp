@@ -164,8 +164,7 @@ int read_data_length(std::string_view text) {
   return as_signed;
 }
 
-void confirm_rs232c_dialog(AppState& state, int port_selection, int baud_selection,
-                           std::string_view data_length_text) {
+void confirm_rs232c_dialog(AppState& state, int port_selection, int baud_selection, std::string_view data_length_text) {
   if (port_selection >= 0 && port_selection < static_cast<int>(kPortEntries.size())) {
     state.transfer.port_index = port_selection;
   }

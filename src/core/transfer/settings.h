@@ -15,8 +15,7 @@ inline constexpr std::array<std::string_view, 4> kPortNames = {"COM1", "COM2", "
 inline constexpr std::array<int, 6> kBaudRates = {2400, 4800, 9600, 19200, 38400, 57600};
 
 /// The RS-232C dialog's list entries, in list order (position = index).
-inline constexpr std::array<std::string_view, 4> kPortEntries = {"    COM 1", "    COM 2", "    COM 3",
-                                                                 "    COM 4"};
+inline constexpr std::array<std::string_view, 4> kPortEntries = {"    COM 1", "    COM 2", "    COM 3", "    COM 4"};
 inline constexpr std::array<std::string_view, 6> kBaudEntries = {"     2400", "     4800", "     9600",
                                                                  "    19200", "    38400", "    57600"};
 
@@ -78,7 +77,6 @@ int read_data_length(std::string_view text);
 /// OK of the RS-232C dialog: port index := `port_selection`, baud-rate index
 /// := `baud_selection` (a position outside its list keeps the current
 /// index), data length := read_data_length(`data_length_text`).
-void confirm_rs232c_dialog(AppState& state, int port_selection, int baud_selection,
-                           std::string_view data_length_text);
+void confirm_rs232c_dialog(AppState& state, int port_selection, int baud_selection, std::string_view data_length_text);
 
 }  // namespace zrt

@@ -14,8 +14,8 @@ TEST(SampleModel, ClampActsOnTheWholeValue) {
     long long value;
     int expected;
   };
-  const Case cases[] = {{5000, 2047},  {-70000, -2047}, {2047, 2047},  {-2047, -2047},
-                        {2048, 2047},  {-2048, -2047},  {65536 + 5, 2047}, {0, 0}};
+  const Case cases[] = {{5000, 2047}, {-70000, -2047}, {2047, 2047},      {-2047, -2047},
+                        {2048, 2047}, {-2048, -2047},  {65536 + 5, 2047}, {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(clamp_code(c.value), c.expected) << c.value;
 }
 
@@ -26,8 +26,8 @@ TEST(SampleModel, VoltsAndCodes) {
     double volts, range;
     int code;
   };
-  const Case cases[] = {{7.5, 15.0, 1023}, {-7.5, 15.0, -1023}, {100.0, 15.0, 2047},
-                        {-1e300, 15.0, -2047}, {1.0, 0.0, 0}};
+  const Case cases[] = {
+      {7.5, 15.0, 1023}, {-7.5, 15.0, -1023}, {100.0, 15.0, 2047}, {-1e300, 15.0, -2047}, {1.0, 0.0, 0}};
   for (const auto& c : cases) EXPECT_EQ(volts_to_code(c.volts, c.range), c.code) << c.volts << " / " << c.range;
   EXPECT_DOUBLE_EQ(index_to_time(500, 1000), 0.5);
   EXPECT_EQ(index_to_time(500, 0), 0.0);
@@ -74,9 +74,9 @@ TEST(SampleModel, CornersAndLevels) {
     int left, right, top, bottom, downward;
   };
   const Case cases[] = {
-      {{10, 5}, {3, 20}, 3, 10, 5, 20, 1},   // first corner above: downward
+      {{10, 5}, {3, 20}, 3, 10, 5, 20, 1},  // first corner above: downward
       {{3, 20}, {10, 5}, 3, 10, 5, 20, 0},
-      {{7, 7}, {7, 7}, 7, 7, 7, 7, 0},       // equal rows give 0
+      {{7, 7}, {7, 7}, 7, 7, 7, 7, 0},  // equal rows give 0
   };
   for (const auto& c : cases) {
     const OrderedCorners o = order_corners(c.first, c.second);

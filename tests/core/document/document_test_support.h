@@ -40,7 +40,8 @@ inline std::vector<int> codes(const AppState& state) {
 
 inline void set_clipboard(AppState& state, std::initializer_list<int> codes_in) {
   state.clipboard_count = 0;
-  for (int c : codes_in) state.clipboard[static_cast<std::size_t>(state.clipboard_count++)] = static_cast<SampleCode>(c);
+  for (int c : codes_in)
+    state.clipboard[static_cast<std::size_t>(state.clipboard_count++)] = static_cast<SampleCode>(c);
 }
 
 /// Answers the Resize dialog with fixed texts, or cancels it.

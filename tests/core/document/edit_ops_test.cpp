@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "document_test_support.h"
 #include "document/command_ids.h"
+#include "document_test_support.h"
 
 namespace zrt {
 namespace {
@@ -156,7 +156,8 @@ TEST(EditOps, PasteShiftsAndTrimsAtTheBufferEnds) {
     ASSERT_TRUE(run_edit_command(*state, cmd::Paste));
     EXPECT_EQ(state->doc.last_index, c.last) << c.start;
     const int growth = c.clipboard - (c.end - c.start);
-    for (int k = 0; k < c.clipboard && c.start + k <= kMaxIndex; ++k) EXPECT_EQ(state->doc.samples[c.start + k], -1 - k);
+    for (int k = 0; k < c.clipboard && c.start + k <= kMaxIndex; ++k)
+      EXPECT_EQ(state->doc.samples[c.start + k], -1 - k);
     // The sample after the block is the one that stood at the selection end.
     const int after = c.end + growth;
     if (after <= kMaxIndex) {

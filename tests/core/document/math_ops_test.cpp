@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "document/command_ids.h"
 #include "document/edit_ops.h"
 #include "document_test_support.h"
-#include "document/command_ids.h"
 
 namespace zrt {
 namespace {
@@ -33,13 +33,29 @@ TEST(MathOps, EachOperationOnItsExample) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {"add buffer, only the clipboard's length", cmd::AddWaveBuffer, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-       {5, 6, 7}, 0, 10, 0, 0, 0, {6, 7, 8, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"add buffer, only the clipboard's length",
+       cmd::AddWaveBuffer,
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       {5, 6, 7},
+       0,
+       10,
+       0,
+       0,
+       0,
+       {6, 7, 8, 1, 1, 1, 1, 1, 1, 1, 1}},
       {"add buffer, end excluded", cmd::AddWaveBuffer, {1, 1, 1}, {5, 5, 5}, 0, 2, 0, 0, 0, {6, 6, 1}},
       {"add form clamps the full sum", cmd::AddWaveForm, {2000, -2000}, {2000, 100}, 0, 2, 0, 0, 0, {2047, -1900}},
       {"sub buffer", cmd::SubWaveBuffer, {0, 10, 20}, {2047, 5}, 0, 3, 0, 0, 0, {-2047, 5, 20}},
       {"sub form", cmd::SubWaveForm, {-2000, 0}, {2000, -3}, 0, 2, 0, 0, 0, {-2047, 3}},
-      {"mul buffer", cmd::MulWaveBuffer, {2047, 1000, -2047, 7}, {2047, -1000, -2047, 2047}, 0, 3, 0, 0, 0,
+      {"mul buffer",
+       cmd::MulWaveBuffer,
+       {2047, 1000, -2047, 7},
+       {2047, -1000, -2047, 2047},
+       0,
+       3,
+       0,
+       0,
+       0,
        {2047, -488, 2047, 7}},
       {"mul form", cmd::MulWaveForm, {1000, 1000}, {1000, 1000}, 1, 2, 0, 0, 0, {1000, 488}},
       {"abs about 0", cmd::Abs, {-300, 300, 0}, {}, 0, 3, 0, -100, 0, {300, 300, 0}},
@@ -227,7 +243,7 @@ TEST(MathOps, ResizeThroughTheExecutor) {
   };
   const Case cases[] = {
       {MathHost::ResizeTexts{"200", "100"}, 6, true},  // last 3 x 200 / 100
-      {MathHost::ResizeTexts{"abc", "0"}, 0, true},  // both read as 1 %
+      {MathHost::ResizeTexts{"abc", "0"}, 0, true},    // both read as 1 %
       {std::nullopt, 3, false},
   };
   for (const auto& c : cases) {
@@ -251,9 +267,11 @@ TEST(MathOps, ResizeFieldRule) {
     int expected;
   };
   const Case cases[] = {
-      {"100", 100}, {"1", 1},       {"0", 1},     {"", 1},       {"abc", 1},   {"-5", 1},
-      {"999", 999}, {"1000", 999},  {"123456789012345678901234567890", 999},    {" 42 ", 42},
-      {"12x", 1},   {"0050", 50},   {"+5", 1},
+      {"100", 100}, {"1", 1},      {"0", 1},
+      {"", 1},      {"abc", 1},    {"-5", 1},
+      {"999", 999}, {"1000", 999}, {"123456789012345678901234567890", 999},
+      {" 42 ", 42}, {"12x", 1},    {"0050", 50},
+      {"+5", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(read_resize_field(c.text), c.expected) << '"' << c.text << '"';
 }

@@ -20,9 +20,15 @@ TEST(ScaleDialog, OkLimitsTheSamplingFrequency) {
     int expected;
   };
   const Case cases[] = {
-      {"50", 100},       {"12000000", 9999000}, {"", 100},          {"abc", 100},
-      {"62500", 62500},  {"100", 100},          {"9999000", 9999000},
-      {"99999999999999999999", 9999000},        {" 2000x", 2000},
+      {"50", 100},
+      {"12000000", 9999000},
+      {"", 100},
+      {"abc", 100},
+      {"62500", 62500},
+      {"100", 100},
+      {"9999000", 9999000},
+      {"99999999999999999999", 9999000},
+      {" 2000x", 2000},
   };
   for (const auto& c : cases) {
     auto state = std::make_unique<AppState>();
@@ -38,9 +44,9 @@ TEST(ScaleDialog, OkLimitsTheRangeButKeepsTheTextAsEntered) {
     const char* shown_next;
   };
   const Case cases[] = {
-      {"0.15", 0.15f, "0.15"}, {"0.1", 0.15f, "0.1"}, {"15.0", 15.0f, "15.0"},
-      {"0", 0.15f, "0.0"},     {"20", 15.0f, "20.0"}, {"2.5", 2.5f, "2.5"},
-      {"5.123456", 5.123f, "5.123"},  // at most five characters are read
+      {"0.15", 0.15f, "0.15"}, {"0.1", 0.15f, "0.1"}, {"15.0", 15.0f, "15.0"},       {"0", 0.15f, "0.0"},
+      {"20", 15.0f, "20.0"},   {"2.5", 2.5f, "2.5"},  {"5.123456", 5.123f, "5.123"},  // at most five characters are
+                                                                                      // read
   };
   for (const auto& c : cases) {
     auto state = std::make_unique<AppState>();

@@ -37,7 +37,8 @@ TEST(HorizontalLabels, ZeroSamplingFrequencyDoesNotDivideByZero) {
 
 TEST(VerticalLabels, AmplitudeFifteenVoltsInThreeVoltSteps) {
   const auto v = vertical_label_values(ViewState{}, 15.0f);
-  for (int i = 0; i <= 10; ++i) EXPECT_NEAR(v[static_cast<std::size_t>(i)], 15.0f - 3.0f * static_cast<float>(i), 1e-5f);
+  for (int i = 0; i <= 10; ++i)
+    EXPECT_NEAR(v[static_cast<std::size_t>(i)], 15.0f - 3.0f * static_cast<float>(i), 1e-5f);
   const auto texts = vertical_label_texts(ViewState{}, cmd::YScaleAmpl, 15.0f);
   EXPECT_EQ(texts[0], " 15.00 V");
   EXPECT_EQ(texts[10], "-15.00 V");

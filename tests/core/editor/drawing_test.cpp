@@ -61,9 +61,9 @@ TEST_F(Drawing, StrokeBeyondTheEndZeroesTheGapAndKeepsTheOldEnd) {
   EXPECT_EQ(state->doc.last_index, 15);
   EXPECT_EQ(at(5), 9);
   for (int i = 6; i < 10; ++i) EXPECT_EQ(at(i), 0) << i;
-  EXPECT_EQ(at(10), 1023);    // the older point's own level
-  EXPECT_EQ(at(15), -1023);   // and the newer point's
-  EXPECT_EQ(at(12), 204);     // 1 - 2 x 2/5 = 0.2 of full level
+  EXPECT_EQ(at(10), 1023);   // the older point's own level
+  EXPECT_EQ(at(15), -1023);  // and the newer point's
+  EXPECT_EQ(at(12), 204);    // 1 - 2 x 2/5 = 0.2 of full level
   on_left_release(*state);
   EXPECT_EQ(at(15), -1023);
 }
@@ -92,7 +92,7 @@ TEST_F(Drawing, LineWritesOneStepShortOfTheSecondPoint) {
       {{100, 150}, {190, 450}, 30, 30, false, 10, 1023, 9},
       {{100, 150}, {190, 450}, 30, 30, false, 19, -818, 20},  // 1 - 2 x 9/10
       {{100, 150}, {190, 450}, 30, 30, false, 15, 0, -1},
-      {{190, 450}, {100, 150}, 30, 30, false, 10, 1023, 9},  // clicked right to left
+      {{190, 450}, {100, 150}, 30, 30, false, 10, 1023, 9},    // clicked right to left
       {{100, 150}, {190, 450}, 5, 19, true, 7, 0, 5},          // beyond the end: gap zeroed
       {{120, 450}, {120, 150}, 30, 30, false, 12, -1023, 13},  // same x: the first click's level
   };
@@ -163,13 +163,23 @@ TEST_F(Drawing, EditStateTransitions) {
     EditTool tool;
     std::vector<Step> steps;
   } cases[] = {
-      {EditTool::FreeHand, {{Step::Left, {5, 5}, StrokeStarted}, {Step::Move, {5, 5}, StrokeStarted}, {Step::Move, {6, 5}, Stroking},
-                            {Step::Move, {7, 5}, Stroking}, {Step::Release, {}, Idle}}},
-      {EditTool::Line, {{Step::Left, {5, 5}, LineRubber}, {Step::Move, {9, 9}, LineRubber}, {Step::Release, {}, LineRubber},
-                        {Step::Left, {9, 9}, LinePending}}},
-      {EditTool::Line, {{Step::Right, {5, 5}, Idle}, {Step::Left, {5, 5}, LineRubber}, {Step::Right, {6, 6}, LineRubber}}},
-      {EditTool::Select, {{Step::Left, {5, 5}, SelectRubber}, {Step::Release, {}, SelectRubber}, {Step::Left, {9, 9}, Idle}}},
-      {EditTool::Select, {{Step::Left, {5, 5}, SelectRubber}, {Step::Right, {9, 9}, Idle}, {Step::Right, {9, 9}, Idle}}},
+      {EditTool::FreeHand,
+       {{Step::Left, {5, 5}, StrokeStarted},
+        {Step::Move, {5, 5}, StrokeStarted},
+        {Step::Move, {6, 5}, Stroking},
+        {Step::Move, {7, 5}, Stroking},
+        {Step::Release, {}, Idle}}},
+      {EditTool::Line,
+       {{Step::Left, {5, 5}, LineRubber},
+        {Step::Move, {9, 9}, LineRubber},
+        {Step::Release, {}, LineRubber},
+        {Step::Left, {9, 9}, LinePending}}},
+      {EditTool::Line,
+       {{Step::Right, {5, 5}, Idle}, {Step::Left, {5, 5}, LineRubber}, {Step::Right, {6, 6}, LineRubber}}},
+      {EditTool::Select,
+       {{Step::Left, {5, 5}, SelectRubber}, {Step::Release, {}, SelectRubber}, {Step::Left, {9, 9}, Idle}}},
+      {EditTool::Select,
+       {{Step::Left, {5, 5}, SelectRubber}, {Step::Right, {9, 9}, Idle}, {Step::Right, {9, 9}, Idle}}},
   };
   for (const auto& c : cases) {
     state->editor = EditorState{};

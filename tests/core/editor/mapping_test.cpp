@@ -24,8 +24,7 @@ TEST(Mapping, OffsetsOfViewAndSelection) {
       {0, 500, 0, 0},           // level 0 never scrolls
       {1, 1000, 65535, 65535},  // right end at level 1
       {5, 238, 30571, 30570},   // single-precision 131.071 falls just below the integer
-      {7, 652, 85031, 85030},
-      {9, 1000, 130939, 130939},
+      {7, 652, 85031, 85030},  {9, 1000, 130939, 130939},
   };
   for (const auto& c : cases) {
     const auto view = canvas(951, 600, c.level, c.p);
@@ -38,9 +37,9 @@ TEST(Mapping, IndexAtColumn) {
   struct Case {
     int w, level, p, x, index;
   } cases[] = {
-      {951, 0, 0, 0, 0},       {951, 0, 0, 475, 65536}, {951, 0, 0, 950, 131071},
-      {951, 1, 1000, 950, 131071},  // 65535 + 65535.5 + 0.5 is capped at the last slot
-      {951, 9, 0, 950, 131},   {1, 0, 0, 0, 0},  // a one-pixel canvas maps every column to the base
+      {951, 0, 0, 0, 0},        {951, 0, 0, 475, 65536},
+      {951, 0, 0, 950, 131071}, {951, 1, 1000, 950, 131071},  // 65535 + 65535.5 + 0.5 is capped at the last slot
+      {951, 9, 0, 950, 131},    {1, 0, 0, 0, 0},              // a one-pixel canvas maps every column to the base
   };
   for (const auto& c : cases) {
     const auto view = canvas(c.w, 600, c.level, c.p);
@@ -52,8 +51,8 @@ TEST(Mapping, RowsAndCodes) {
   struct Case {
     int v_level, q, y, code;
   } cases[] = {
-      {0, 0, 0, 2047},  {0, 0, 300, 0}, {0, 0, 599, -2040}, {0, 0, 600, -2047},
-      {0, 0, 700, -2729},                 // unclamped below the canvas
+      {0, 0, 0, 2047},    {0, 0, 300, 0},       {0, 0, 599, -2040},
+      {0, 0, 600, -2047}, {0, 0, 700, -2729},  // unclamped below the canvas
       {1, 1000, 0, 2047}, {1, 1000, 300, 1023}, {1, -1000, 600, -2047},
   };
   for (const auto& c : cases) {
@@ -76,7 +75,7 @@ TEST(Mapping, DrawingLevels) {
 
 TEST(Mapping, PaintingRowsAndColumns) {
   const auto flat = canvas(951, 600);
-  EXPECT_EQ(row_of_code(flat, 2047), 0);    // the 0.24999 factor keeps full scale inside
+  EXPECT_EQ(row_of_code(flat, 2047), 0);  // the 0.24999 factor keeps full scale inside
   EXPECT_EQ(row_of_code(flat, -2047), 599);
   EXPECT_EQ(row_of_code(flat, 0), 300);
   const auto high = canvas(951, 600, 0, 0, 1, 1000);
@@ -127,8 +126,8 @@ TEST(Mapping, ScrollPositionsKeepASampleOrCodeInPlace) {
         const ViewState found = canvas(951, 400, 0, 0, level, scroll_keeping_code(seen, code, y));
         EXPECT_EQ(code_at_row(found, y), code) << level << " " << q << " " << y;
       }
-  EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 1), 0, 950), 0);          // left of the plane's start
-  EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 1), 131071, 0), 1000);    // right of its end
+  EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 1), 0, 950), 0);        // left of the plane's start
+  EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 1), 131071, 0), 1000);  // right of its end
   EXPECT_EQ(scroll_keeping_code(canvas(951, 400, 0, 0, 1), 2047, 399), 1000);
   EXPECT_EQ(scroll_keeping_index(canvas(951, 400, 0, 500), 70000, 100), 0);  // level 0 never scrolls
 }

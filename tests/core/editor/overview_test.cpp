@@ -20,12 +20,9 @@ TEST(OverviewMarker, FollowsZoomAndScroll) {
     int h_level, p, v_level, q;
     Rect expected;
   } cases[] = {
-      {0, 0, 0, 0, {0, 0, 1000, 150}},
-      {9, 0, 0, 0, {0, 0, 1, 150}},
-      {9, 1000, 0, 0, {999, 0, 1000, 150}},
-      {1, 1000, 0, 0, {500, 0, 1000, 150}},
-      {0, 0, 1, 1000, {0, 0, 1000, 75}},    // upper half
-      {0, 0, 1, -1000, {0, 74, 1000, 149}}, // lower half (voff truncates to -37)
+      {0, 0, 0, 0, {0, 0, 1000, 150}},      {9, 0, 0, 0, {0, 0, 1, 150}},      {9, 1000, 0, 0, {999, 0, 1000, 150}},
+      {1, 1000, 0, 0, {500, 0, 1000, 150}}, {0, 0, 1, 1000, {0, 0, 1000, 75}},  // upper half
+      {0, 0, 1, -1000, {0, 74, 1000, 149}},                                     // lower half (voff truncates to -37)
   };
   for (const auto& c : cases) {
     auto view = overview_of(1000, 150);
@@ -92,7 +89,8 @@ TEST(OverviewTrace, FullWaveformIs256Blocks) {
 TEST(OverviewTrace, StripPartIsARunOfTheWholeTrace) {
   auto doc = std::make_unique<Document>();
   doc->last_index = 100000;
-  for (int i = 0; i <= doc->last_index; ++i) doc->samples[static_cast<std::size_t>(i)] = clamp_code((i * 7919) % 4095 - 2047);
+  for (int i = 0; i <= doc->last_index; ++i)
+    doc->samples[static_cast<std::size_t>(i)] = clamp_code((i * 7919) % 4095 - 2047);
   OverviewTrace whole;
   overview_trace(*doc, 1000, 75, whole);
   const int whole_right = whole.points[static_cast<std::size_t>(whole.count - 1)].x;

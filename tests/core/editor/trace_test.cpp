@@ -43,9 +43,9 @@ TEST(Trace, BlocksRunFromMinimumToMaximumInTheWaveformsDirection) {
   auto y = [&](int code) { return row_of_code(v, code); };
   auto x = [&](int i) { return column_of_sample(v, i, 0); };
   // One block per sample at level 9: both points of a block share its column.
-  const std::vector<TracePoint> expected = {
-      {0, y(0)},        {x(0), y(0)},     {x(0), y(0)},       {x(1), y(1023)}, {x(1), y(1023)},
-      {x(2), y(-1023)}, {x(2), y(-1023)}, {x(3), y(500)},     {x(3), y(500)}};
+  const std::vector<TracePoint> expected = {{0, y(0)},        {x(0), y(0)},    {x(0), y(0)},
+                                            {x(1), y(1023)},  {x(1), y(1023)}, {x(2), y(-1023)},
+                                            {x(2), y(-1023)}, {x(3), y(500)},  {x(3), y(500)}};
   EXPECT_EQ(points, expected);
 
   doc->view.h_zoom_level = 0;  // one block of 200 holds the whole waveform, rising overall
@@ -80,9 +80,7 @@ TEST(Trace, ColumnRangeKeepsTheSegmentsInside) {
     std::vector<TracePoint> full, part;
     build_trace(*doc, full);
     ASSERT_GT(full.size(), 100u);
-    const struct {
-      int lo, hi;
-    } ranges[] = {{0, 40}, {500, 560}, {1250, 1310}, {-30, 1400}};
+    const struct { int lo, hi; } ranges[] = {{0, 40}, {500, 560}, {1250, 1310}, {-30, 1400}};
     for (const auto& r : ranges) {
       build_trace(*doc, part, r.lo, r.hi);
       EXPECT_LT(part.size(), full.size() + 1);

@@ -12,16 +12,11 @@ TEST(ZoomCommands, LevelsAreBoundedAndLevelZeroResetsPosition) {
     int start_level, start_scroll, id, level, scroll;
     bool horizontal;
   } cases[] = {
-      {9, 300, cmd::HZoomIn, 9, 300, true},
-      {0, 0, cmd::HZoomOut, 0, 0, true},
-      {1, 700, cmd::HZoomOut, 0, 0, true},
-      {4, 700, cmd::HZoomMin, 0, 0, true},
-      {2, 700, cmd::HZoomMax, 9, 700, true},
-      {2, 700, cmd::HZoomIn, 3, 700, true},
-      {5, 600, cmd::VZoomIn, 5, 600, false},
-      {1, -400, cmd::VZoomOut, 0, 0, false},
-      {0, 0, cmd::VZoomOut, 0, 0, false},
-      {2, -400, cmd::VZoomMax, 5, -400, false},
+      {9, 300, cmd::HZoomIn, 9, 300, true},  {0, 0, cmd::HZoomOut, 0, 0, true},
+      {1, 700, cmd::HZoomOut, 0, 0, true},   {4, 700, cmd::HZoomMin, 0, 0, true},
+      {2, 700, cmd::HZoomMax, 9, 700, true}, {2, 700, cmd::HZoomIn, 3, 700, true},
+      {5, 600, cmd::VZoomIn, 5, 600, false}, {1, -400, cmd::VZoomOut, 0, 0, false},
+      {0, 0, cmd::VZoomOut, 0, 0, false},    {2, -400, cmd::VZoomMax, 5, -400, false},
       {3, 900, cmd::VZoomMin, 0, 0, false},
   };
   for (const auto& c : cases) {
@@ -149,14 +144,10 @@ TEST(Scroll, ThumbTrackReadsSigned16Bits) {
     int level, thumb, expected;
     bool horizontal;
   } cases[] = {
-      {1, 250, 500, true},
-      {1, 0, 0, true},
-      {3, 900, 1000, true},
-      {1, 0xFFFF, 0, true},  // -1 * 2 / 1 = -2, clamped to 0
-      {1, 0, 1000, false},
-      {1, 1000, -1000, false},
-      {2, 750, 63, false},  // 1000 - 750*5/4 (937 in integers)
-      {1, 0x10000 + 500, 0, false},  // only the low 16 bits count
+      {1, 250, 500, true},          {1, 0, 0, true},         {3, 900, 1000, true},
+      {1, 0xFFFF, 0, true},                                                        // -1 * 2 / 1 = -2, clamped to 0
+      {1, 0, 1000, false},          {1, 1000, -1000, false}, {2, 750, 63, false},  // 1000 - 750*5/4 (937 in integers)
+      {1, 0x10000 + 500, 0, false},                                                // only the low 16 bits count
   };
   for (const auto& c : cases) {
     ViewState view;

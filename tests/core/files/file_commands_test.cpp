@@ -24,8 +24,8 @@ struct FakeHost : FileHost {
   bool save_answer = true;
   bool scale_answer = true;
   std::optional<ScaleFieldTexts> scale_texts;  // OK with these; else with the opening texts
-  std::optional<std::string> path;  // every file dialog's answer
-  std::vector<std::string> log;     // questions, dialogs and events in order
+  std::optional<std::string> path;             // every file dialog's answer
+  std::vector<std::string> log;                // questions, dialogs and events in order
   std::vector<std::string> dialog_presets;
   std::vector<std::string> write_failures;
   std::vector<std::string> mismatches;
@@ -215,8 +215,8 @@ TEST_F(FileCommands, SaveWritesTheFormatOfTheName) {
     const char* name;
     bool text;
   };
-  const Case cases[] = {{"a.dat", false}, {"b.txt", true}, {"c.TXT", true}, {"d.TxT", true},
-                        {"e.txt.dat", false}, {"ftxt", false}};
+  const Case cases[] = {{"a.dat", false}, {"b.txt", true},      {"c.TXT", true},
+                        {"d.TxT", true},  {"e.txt.dat", false}, {"ftxt", false}};
   for (const auto& c : cases) {
     new_document_with({2047, 0, -1024});
     state->document_name = folder.file(c.name);

@@ -2,8 +2,8 @@
 // Helpers of the file tests: a temporary folder and a freshly reset document.
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "document/app_state.h"

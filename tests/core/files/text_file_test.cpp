@@ -114,9 +114,9 @@ TEST(TextExtension, MatchesTheLastFourCharactersInAnyCase) {
     const char* path;
     bool text;
   };
-  const Case cases[] = {{"wave.txt", true}, {"WAVE.TXT", true}, {"a.TxT", true}, {".txt", true},
-                        {"wave.dat", false}, {"txt", false},   {"wave.txt.dat", false}, {"wavetxt", false},
-                        {"", false}};
+  const Case cases[] = {{"wave.txt", true},      {"WAVE.TXT", true},  {"a.TxT", true},
+                        {".txt", true},          {"wave.dat", false}, {"txt", false},
+                        {"wave.txt.dat", false}, {"wavetxt", false},  {"", false}};
   for (const auto& c : cases) EXPECT_EQ(has_text_extension(c.path), c.text) << c.path;
 }
 

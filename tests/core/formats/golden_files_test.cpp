@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/atomic_file.h"
 #include "../files/files_test_support.h"
+#include "files/atomic_file.h"
 #include "formats/csv_file.h"
 #include "formats/npy_file.h"
 #include "formats/wav_file.h"
@@ -86,8 +86,8 @@ class GoldenFiles : public ::testing::Test {
 TEST_F(GoldenFiles, NumpySaveFilesReadValueForValue) {
   if (python.empty()) GTEST_SKIP() << "no python3 with numpy";
   // Each array is saved and its values listed as float64 reprs.
-  const std::string names[] = {"f8", "f4_big", "f2", "i1", "u1", "i2_big", "u2", "i4", "u4", "i8_big", "u8",
-                               "row", "column_fortran"};
+  const std::string names[] = {"f8", "f4_big", "f2",     "i1", "u1",  "i2_big",        "u2",
+                               "i4", "u4",     "i8_big", "u8", "row", "column_fortran"};
   ASSERT_TRUE(succeeds(python_script(R"(
 rng = np.random.default_rng(7)
 v = rng.normal(0, 3, 500)
@@ -169,21 +169,26 @@ class SoxFiles : public GoldenFiles {
   void SetUp() override {
     if (!runs("sox --version")) GTEST_SKIP() << "no sox";
   }
-  ::testing::AssertionResult sox(const std::string& arguments) { return succeeds("cd " + quoted(folder.path().string()) + " && sox " + arguments); }
+  ::testing::AssertionResult sox(const std::string& arguments) {
+    return succeeds("cd " + quoted(folder.path().string()) + " && sox " + arguments);
+  }
 };
 
 TEST_F(SoxFiles, WavFilesOfEveryDepthReadAsSoxReadsThem) {
   const struct {
     const char* name;
     const char* encoding;
-  } cases[] = {{"s16.wav", "-e signed -b 16"}, {"s24.wav", "-e signed -b 24"}, {"s32.wav", "-e signed -b 32"},
-               {"u8.wav", "-e unsigned -b 8"}, {"f32.wav", "-e floating-point -b 32"}};
+  } cases[] = {{"s16.wav", "-e signed -b 16"},
+               {"s24.wav", "-e signed -b 24"},
+               {"s32.wav", "-e signed -b 32"},
+               {"u8.wav", "-e unsigned -b 8"},
+               {"f32.wav", "-e floating-point -b 32"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Two channels of different tones; sox's own conversion to float64 is
     // the reference (both scale integers by their full scale).
-    ASSERT_TRUE(sox("-n -r 22050 -c 2 " + std::string(c.encoding) + " " + c.name +
-                    " synth 0.05 sine 440 sine 1000 vol 0.9"));
+    ASSERT_TRUE(
+        sox("-n -r 22050 -c 2 " + std::string(c.encoding) + " " + c.name + " synth 0.05 sine 440 sine 1000 vol 0.9"));
     ASSERT_TRUE(sox(std::string(c.name) + " -t raw -e floating-point -b 64 ref.raw"));
     const std::vector<double> reference = raw_doubles(folder.file("ref.raw"));
     const std::string bytes = read_bytes(folder.file(c.name));

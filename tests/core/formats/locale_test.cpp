@@ -25,7 +25,8 @@ Written write_and_read_every_format() {
   state->doc.amplitude_range = 2.5f;
   state->doc.last_index = -1;
   const int codes[] = {2047, -2047, 0, 1, -1, 1234, -999};
-  for (int code : codes) state->doc.samples[static_cast<std::size_t>(++state->doc.last_index)] = static_cast<SampleCode>(code);
+  for (int code : codes)
+    state->doc.samples[static_cast<std::size_t>(++state->doc.last_index)] = static_cast<SampleCode>(code);
   Written out;
   auto reader = std::make_unique<AppState>();
   for (FileFormat f : {FileFormat::Native, FileFormat::Text, FileFormat::Csv, FileFormat::Wav, FileFormat::Npy}) {

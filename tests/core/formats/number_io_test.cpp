@@ -42,7 +42,8 @@ TEST(NumberFields, ReadExactlyAsFromChars) {
     } else {
       const double v = std::pow(10.0, magnitude(random)) * (random() % 2 ? 1 : -1);
       char buffer[64];
-      const auto r = i % 3 == 1 ? std::to_chars(buffer, buffer + 64, v) : std::to_chars(buffer, buffer + 64, static_cast<float>(v));
+      const auto r = i % 3 == 1 ? std::to_chars(buffer, buffer + 64, v)
+                                : std::to_chars(buffer, buffer + 64, static_cast<float>(v));
       text.assign(buffer, r.ptr);
     }
     ASSERT_TRUE(same(parse_number_field(text), reference(text))) << text;

@@ -19,8 +19,8 @@ TEST(FileFormatNames, ChooseTheFormatByTheEndingInAnyCase) {
     const char* path;
     FileFormat format;
   } cases[] = {
-      {"a.txt", FileFormat::Text}, {"A.TxT", FileFormat::Text}, {"scope.csv", FileFormat::Csv},
-      {"scope.TSV", FileFormat::Csv}, {"x.Wav", FileFormat::Wav}, {"dir.npy/x.NPY", FileFormat::Npy},
+      {"a.txt", FileFormat::Text},      {"A.TxT", FileFormat::Text}, {"scope.csv", FileFormat::Csv},
+      {"scope.TSV", FileFormat::Csv},   {"x.Wav", FileFormat::Wav},  {"dir.npy/x.NPY", FileFormat::Npy},
       {"wave.dat", FileFormat::Native}, {"csv", FileFormat::Native}, {"a.csv.bak", FileFormat::Native},
       {"", FileFormat::Native},
   };
@@ -41,9 +41,7 @@ std::unique_ptr<AppState> state_holding(const std::vector<int>& codes, int hz, f
   return state;
 }
 
-std::vector<int> codes_of(const Document& doc) {
-  return {doc.samples.begin(), doc.samples.begin() + doc.length()};
-}
+std::vector<int> codes_of(const Document& doc) { return {doc.samples.begin(), doc.samples.begin() + doc.length()}; }
 
 // Every waveform written as CSV, WAV or NumPy reads back with the same codes,
 // length and (CSV, WAV) sampling frequency: random waveforms at random
@@ -93,7 +91,8 @@ TEST(ValueFormats, ReadingClampsLimitsAndDropsWithWarnings) {
   EXPECT_EQ(report.clamped, 2);
   EXPECT_EQ(report.dropped, 3u);
   ASSERT_EQ(report.warnings.size(), 3u);
-  EXPECT_NE(report.warnings[0].find("20000000 Hz is outside 100 ... 9999000 Hz; 9999000 Hz is used"), std::string::npos);
+  EXPECT_NE(report.warnings[0].find("20000000 Hz is outside 100 ... 9999000 Hz; 9999000 Hz is used"),
+            std::string::npos);
   EXPECT_NE(report.warnings[1].find("2 sample(s)"), std::string::npos);
   EXPECT_NE(report.warnings[2].find("3 value(s) were dropped"), std::string::npos);
   EXPECT_EQ(state->doc.sampling_frequency, 9999000);
@@ -110,9 +109,10 @@ TEST(ValueFormats, ReadingClampsLimitsAndDropsWithWarnings) {
 TEST(ValueFormats, OptionTextsReplaceWhatTheFileCarries) {
   auto state = std::make_unique<AppState>();
   ReadOptions options;
-  options.sampling = "50";    // limited to 100 as the dialog limits it
+  options.sampling = "50";  // limited to 100 as the dialog limits it
   options.amplitude = "1.5";
-  const ReadReport report = read_document(*state, FileFormat::Csv, "# zrt770 sampling=1000 amplitude=3\n0.75\n", options);
+  const ReadReport report =
+      read_document(*state, FileFormat::Csv, "# zrt770 sampling=1000 amplitude=3\n0.75\n", options);
   ASSERT_TRUE(report.ok());
   EXPECT_TRUE(report.warnings.empty());
   EXPECT_EQ(state->doc.sampling_frequency, 100);

@@ -77,11 +77,18 @@ TEST(FormatFixedWidth, RightAlignsWithBlanks) {
     bool nonzero;
   };
   const Case cases[] = {
-      {7, 4, "   7", true},      {2047, 4, "2047", true},  {0, 4, "   0", false},
-      {47, 4, "  47", true},     {4094, 4, "4094", true},  {0, 6, "     0", false},
-      {131071, 6, "131071", true}, {10000, 6, " 10000", true}, {100, 4, " 100", true},
+      {7, 4, "   7", true},
+      {2047, 4, "2047", true},
+      {0, 4, "   0", false},
+      {47, 4, "  47", true},
+      {4094, 4, "4094", true},
+      {0, 6, "     0", false},
+      {131071, 6, "131071", true},
+      {10000, 6, " 10000", true},
+      {100, 4, " 100", true},
       // Outside the field's range: saturated, the width is kept.
-      {-5, 4, "   0", false},    {12345, 4, "9999", true},
+      {-5, 4, "   0", false},
+      {12345, 4, "9999", true},
   };
   for (const auto& c : cases) {
     bool nonzero = !c.nonzero;
@@ -96,13 +103,34 @@ TEST(ParseQuantity, ReadsEngineeringNumbers) {
     double expected;
   };
   const Case cases[] = {
-      {"9.999MHz", 9999000.0}, {"62.50KHz", 62500.0}, {" 7.496 V", 7.496},  {"-500.0mV", -0.5},
-      {"1.5e3", 1500.0},       {"2E-3", 0.002},       {"12k", 12000.0},     {"3-", 3.0},
-      {"1,5", 1.0},            {"abc12", 12.0},       {"1e3k", 1000.0},     {"V", 0.0},
-      {"--5", -5.0},           {"5E", 5.0},           {"1.2.3", 1.203},     {" 15.0 V", 15.0},
-      {"1 2", 12.0},           {"2G", 2e9},           {"3n", 3e-9},         {"4p", 4e-12},
-      {"5T", 5e12},            {"6u", 6e-6},          {"+7", 7.0},          {"8e+2", 800.0},
-      {"9x", 9.0},             {"1e 2", 100.0},       {".5", 0.5},          {"-7.503 V", -7.503},
+      {"9.999MHz", 9999000.0},
+      {"62.50KHz", 62500.0},
+      {" 7.496 V", 7.496},
+      {"-500.0mV", -0.5},
+      {"1.5e3", 1500.0},
+      {"2E-3", 0.002},
+      {"12k", 12000.0},
+      {"3-", 3.0},
+      {"1,5", 1.0},
+      {"abc12", 12.0},
+      {"1e3k", 1000.0},
+      {"V", 0.0},
+      {"--5", -5.0},
+      {"5E", 5.0},
+      {"1.2.3", 1.203},
+      {" 15.0 V", 15.0},
+      {"1 2", 12.0},
+      {"2G", 2e9},
+      {"3n", 3e-9},
+      {"4p", 4e-12},
+      {"5T", 5e12},
+      {"6u", 6e-6},
+      {"+7", 7.0},
+      {"8e+2", 800.0},
+      {"9x", 9.0},
+      {"1e 2", 100.0},
+      {".5", 0.5},
+      {"-7.503 V", -7.503},
   };
   for (const auto& c : cases) {
     const auto value = parse_quantity(c.text);
@@ -131,8 +159,8 @@ TEST(ParseQuantity, AbsurdTextsStayFinite) {
 }
 
 TEST(ShortestFloatText, ReadsBackAsTheSameFloat) {
-  const std::pair<float, const char*> cases[] = {{15.0f, "15"}, {0.15f, "0.15"}, {1.5f, "1.5"}, {0.0f, "0"},
-                                                 {7.35f, "7.35"}};
+  const std::pair<float, const char*> cases[] = {
+      {15.0f, "15"}, {0.15f, "0.15"}, {1.5f, "1.5"}, {0.0f, "0"}, {7.35f, "7.35"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(shortest_float_text(value), text);
 }
 

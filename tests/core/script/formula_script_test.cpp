@@ -26,11 +26,11 @@ ScriptResult run(AppState& state, const std::string& text) {
 TEST(FormulaScript, FillsTheStandardBufferAndInsertsOnTheNextSelection) {
   auto state = std::make_unique<AppState>();
   const ScriptResult r = run(*state,
-                    "new\n"
-                    "formula \"A * (2*x - 1)\" length=200\n"
-                    "status\n"
-                    "select 0 0\n"
-                    "status\n");
+                             "new\n"
+                             "formula \"A * (2*x - 1)\" length=200\n"
+                             "status\n"
+                             "select 0 0\n"
+                             "status\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::istringstream lines(r.out);

@@ -46,7 +46,8 @@ class Script : public ::testing::Test {
   // A document holding `codes`, as if drawn by hand.
   void open_with(std::initializer_list<int> codes) {
     ASSERT_EQ(run("new\n").status, kExitOk);
-    for (int c : codes) state_->doc.samples[static_cast<std::size_t>(++state_->doc.last_index)] = static_cast<SampleCode>(c);
+    for (int c : codes)
+      state_->doc.samples[static_cast<std::size_t>(++state_->doc.last_index)] = static_cast<SampleCode>(c);
   }
 
   std::vector<int> codes() const {
@@ -177,9 +178,21 @@ TEST_F(Script, PendingOperationSurvivesNewAndIsIgnoredWithoutADocument) {
 TEST_F(Script, DocumentCommandsDoNothingWithoutADocument) {
   const std::string start_up =
       "open=0 start=0 end=0 top=0 bottom=0 down=0 fresh=0 pending=0 clipboard=0 standard=10000 undo=0\n";
-  const std::string lines[] = {"undo", "copy", "cut", "paste", "delete", "clipping", "add-form sine length=50",
-                               "insert sine length=50", "resize 50 50", "select 0 5", "mark 0 5 1 2 down",
-                               "select-all", "save", "export " + path("x.txt"), "close"};
+  const std::string lines[] = {"undo",
+                               "copy",
+                               "cut",
+                               "paste",
+                               "delete",
+                               "clipping",
+                               "add-form sine length=50",
+                               "insert sine length=50",
+                               "resize 50 50",
+                               "select 0 5",
+                               "mark 0 5 1 2 down",
+                               "select-all",
+                               "save",
+                               "export " + path("x.txt"),
+                               "close"};
   for (const auto& line : lines) {
     state_ = std::make_unique<AppState>();
     const auto r = run(line + "\nstatus\n");
@@ -207,8 +220,7 @@ TEST_F(Script, FormOperationsUseTheDialogJustConfirmed) {
 
 TEST_F(Script, CloseQuestionIsAnsweredNo) {
   const std::string saved = path("kept.dat");
-  auto r = run("new\ninsert sine length=50\nselect-all\nsave-as " + saved +
-               "\nselect 0 9\ndelete\nnew\nstatus\n");
+  auto r = run("new\ninsert sine length=50\nselect-all\nsave-as " + saved + "\nselect 0 9\ndelete\nnew\nstatus\n");
   ASSERT_EQ(r.status, kExitOk) << r.err;
   // The edited document was dropped without being written.
   auto reread = std::make_unique<AppState>();
@@ -347,8 +359,10 @@ TEST_F(Script, DumpWritesOneCodeALine) {
 
 TEST_F(Script, ReadmeExample) {
   const std::string out = path("out.dat");
-  const auto r = run("new\ninsert ramp length=1000 cycles=2\nselect-all\nselect 10 20 500 -200\nclipping\n"
-                     "select 0 99\ncopy\nselect 500 500\npaste\nsave-as " + out + "\nstatus\n");
+  const auto r =
+      run("new\ninsert ramp length=1000 cycles=2\nselect-all\nselect 10 20 500 -200\nclipping\n"
+          "select 0 99\ncopy\nselect 500 500\npaste\nsave-as " +
+          out + "\nstatus\n");
   ASSERT_EQ(r.status, kExitOk) << r.err;
   EXPECT_TRUE(r.err.empty()) << r.err;
   EXPECT_EQ(r.out, "open=1 name=" + out +

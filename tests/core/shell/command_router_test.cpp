@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "document/document.h"
 #include "document/command_ids.h"
+#include "document/document.h"
 
 namespace zrt {
 namespace {

@@ -46,9 +46,9 @@ TEST(ContextMenu, EveryItemIsAMenuCommandOrCansel) {
 TEST(MainMenu, FormulaFollowsWaveFormsInOptions) {
   std::vector<std::string> texts;
   for (const auto& e : main_menu()[4].children) texts.push_back(e.kind == MenuEntry::Kind::Separator ? "-" : e.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"&Free Hand", "&Line", "S&elect", "-", "Select &All", "-",
-                                             "&Wave Forms...", "F&ormula...", "-", "&Tool Bar", "&Status Bar",
-                                             "&View Window"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"&Free Hand", "&Line", "S&elect", "-", "Select &All", "-", "&Wave Forms...",
+                                      "F&ormula...", "-", "&Tool Bar", "&Status Bar", "&View Window"}));
   EXPECT_EQ(main_menu()[4].children[7].id, cmd::Formula);
 }
 

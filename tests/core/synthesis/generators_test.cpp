@@ -9,8 +9,7 @@
 namespace zrt {
 namespace {
 
-std::vector<int> generate(int shape, int count, const GeneratorArgs& args,
-                          std::uint32_t noise_state = 1) {
+std::vector<int> generate(int shape, int count, const GeneratorArgs& args, std::uint32_t noise_state = 1) {
   std::vector<SampleCode> codes(static_cast<std::size_t>(count), 0);
   generate_shape(shape, codes, args, noise_state);
   return {codes.begin(), codes.end()};
@@ -54,27 +53,29 @@ TEST(Generators, ProduceTheDocumentedCodes) {
       {"sine", Sine, 8, args_with(2), {0, 1447, 2047, 1447, 0, -1447, -2047, -1447}},
       {"sine phase 90", Sine, 8, args_with(2, 1, 90), {2047, 1447, 0, -1447, -2047, -1447, 0, 1447}},
       {"sine preview scale", Sine, 8, scaled(args_with(2), 59), {0, 41, 59, 41, 0, -41, -59, -41}},
-      {"square", Square, 8, args_with(1),
-       {1023, 1023, 1023, 1023, -1023, -1023, -1023, -1023}},
-      {"square phase 90", Square, 8, args_with(1, 1, 90),
-       {1023, 1023, -1023, -1023, -1023, -1023, 1023, 1023}},
-      {"square under one cycle", Square, 10, with_duty(args_with(1, 0.4), 0.2),
+      {"square", Square, 8, args_with(1), {1023, 1023, 1023, 1023, -1023, -1023, -1023, -1023}},
+      {"square phase 90", Square, 8, args_with(1, 1, 90), {1023, 1023, -1023, -1023, -1023, -1023, 1023, 1023}},
+      {"square under one cycle",
+       Square,
+       10,
+       with_duty(args_with(1, 0.4), 0.2),
        {1023, 1023, 1023, 1023, 1023, -1023, -1023, -1023, -1023, -1023}},
       {"triangle", Triangle, 8, args_with(2), {0, 1023, 2047, 1023, 0, -1023, -2047, -1023}},
       {"ramp", Ramp, 8, args_with(2), {-2047, -1462, -877, -292, 292, 877, 1462, 2047}},
       {"ramp two cycles", Ramp, 8, args_with(2, 2), {-2047, -682, 682, 2047, -2047, -682, 682, 2047}},
       {"ramp phase 90", Ramp, 8, args_with(2, 1, 90), {-877, -292, 292, 877, 1462, 2047, -2047, -1462}},
       {"ramp period of one sample", Ramp, 10, args_with(2, 10), std::vector<int>(10, 0)},
-      {"ramp period below one sample", Ramp, 4, with_offset(args_with(1, 8), 0.5),
-       {-511, -511, -511, -511}},
+      {"ramp period below one sample", Ramp, 4, with_offset(args_with(1, 8), 0.5), {-511, -511, -511, -511}},
       {"exp rise", ExpRise, 8, args_with(2), {0, 951, 1460, 1733, 1878, 1957, 1998, 2021}},
       {"exp fall", ExpFall, 8, args_with(2), {0, -951, -1460, -1733, -1878, -1957, -1998, -2021}},
-      {"exp fall holds at the top", ExpFall, 8, with_offset(args_with(2), 2),
-       std::vector<int>(8, 2047)},
+      {"exp fall holds at the top", ExpFall, 8, with_offset(args_with(2), 2), std::vector<int>(8, 2047)},
       {"exp fall holds at the preview top", ExpFall, 8, scaled(with_offset(args_with(2, 2), 2), 59.5),
        std::vector<int>(8, 59)},
       {"dc", Dc, 5, with_offset(args_with(3, 7, 45), 1), std::vector<int>(5, 1023)},
-      {"sin x/x", SinX, 16, with_crossings(args_with(2), 2),
+      {"sin x/x",
+       SinX,
+       16,
+       with_crossings(args_with(2), 2),
        {0, -263, -434, -368, 0, 0, 614, 1303, 1842, 2046, 2046, 1842, 1303, 614, 0, -368}},
   };
   for (const auto& c : cases) {
@@ -105,11 +106,9 @@ TEST(Generators, PeriodicShapesWriteEveryIndex) {
     double duty;
   };
   const Case cases[] = {
-      {Square, 0.00001, 1, 0.5},   // start position far beyond 2^31
-      {Ramp, 0.00001, 1, 0.5},
-      {SinX, 0.00001, 359, 0.5},
-      {Triangle, 3.7, 200, 0.3},
-      {ExpRise, 99.9, -359, 0.5},  // negative phase: start beyond the period
+      {Square, 0.00001, 1, 0.5},  // start position far beyond 2^31
+      {Ramp, 0.00001, 1, 0.5},    {SinX, 0.00001, 359, 0.5},
+      {Triangle, 3.7, 200, 0.3},  {ExpRise, 99.9, -359, 0.5},  // negative phase: start beyond the period
       {Square, 100, 179.9, 0.99},
   };
   for (const auto& c : cases) {
@@ -167,7 +166,7 @@ TEST(Generators, DegenerateArgumentsTerminateWithoutWritingOutside) {
     int z;
   };
   const Case cases[] = {
-      {Square, 0, 0.5, 10}, {Square, -1, 0.5, 10}, {Triangle, 1, 0, 10},
+      {Square, 0, 0.5, 10}, {Square, -1, 0.5, 10},  {Triangle, 1, 0, 10},
       {SinX, 1, 0.5, 0},    {SinX, 1e-320, 0.5, 1}, {Ramp, 1e-320, 0.5, 10},
   };
   for (const auto& c : cases) {
@@ -175,8 +174,7 @@ TEST(Generators, DegenerateArgumentsTerminateWithoutWritingOutside) {
     GeneratorArgs a = with_crossings(with_duty(args_with(2, c.cycles, 10), c.duty), c.z);
     std::uint32_t noise = 1;
     generate_shape(c.shape, std::span(codes).first(12), a, noise);
-    EXPECT_EQ(std::vector<SampleCode>(codes.begin() + 12, codes.end()),
-              std::vector<SampleCode>(4, 77));
+    EXPECT_EQ(std::vector<SampleCode>(codes.begin() + 12, codes.end()), std::vector<SampleCode>(4, 77));
   }
 }
 

@@ -57,14 +57,13 @@ TEST_F(WaveDialogTest, EnableTable) {
     bool cycles, amplitude, phase, duty, zero_crossings, damping;
   };
   const Case cases[] = {
-      {Sine, 1, 1, 1, 0, 0, 0},    {Ramp, 1, 1, 1, 0, 0, 0},    {Square, 1, 1, 1, 1, 0, 0},
-      {Triangle, 1, 1, 1, 1, 0, 0}, {SinX, 1, 1, 1, 0, 1, 0},   {ExpRise, 1, 1, 1, 0, 0, 1},
-      {ExpFall, 1, 1, 1, 0, 0, 1},  {Noise, 0, 1, 0, 0, 0, 0},  {Dc, 0, 0, 0, 0, 0, 0},
+      {Sine, 1, 1, 1, 0, 0, 0},     {Ramp, 1, 1, 1, 0, 0, 0},  {Square, 1, 1, 1, 1, 0, 0},
+      {Triangle, 1, 1, 1, 1, 0, 0}, {SinX, 1, 1, 1, 0, 1, 0},  {ExpRise, 1, 1, 1, 0, 0, 1},
+      {ExpFall, 1, 1, 1, 0, 0, 1},  {Noise, 0, 1, 0, 0, 0, 0}, {Dc, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     const WaveFieldEnables e = wave_field_enables(c.shape);
-    const WaveFieldEnables expected{c.cycles, c.amplitude, true, c.phase,
-                                    c.duty,   c.zero_crossings, c.damping};
+    const WaveFieldEnables expected{c.cycles, c.amplitude, true, c.phase, c.duty, c.zero_crossings, c.damping};
     EXPECT_EQ(e, expected) << c.shape;
   }
 }
@@ -77,8 +76,8 @@ TEST_F(WaveDialogTest, ShapeChangesSetTheEnableFlags) {
   wave_dialog_shape_selected(*state, session, Dc);
   EXPECT_FALSE(state->wave.enables.amplitude);
   wave_dialog_shape_selected(*state, session, Square);
-  EXPECT_TRUE(state->wave.enables.cycles && state->wave.enables.amplitude &&
-              state->wave.enables.phase && state->wave.enables.duty);
+  EXPECT_TRUE(state->wave.enables.cycles && state->wave.enables.amplitude && state->wave.enables.phase &&
+              state->wave.enables.duty);
   // The same shape again from the list: nothing to redraw.
   EXPECT_FALSE(wave_dialog_shape_selected(*state, session, Square));
 }
@@ -90,19 +89,32 @@ TEST_F(WaveDialogTest, FieldsAreLimitedAndRewritten) {
     const char* shown;  // the field after the reading
   };
   const Case cases[] = {
-      {WaveField::Amplitude, "50%", "50%"},      {WaveField::Amplitude, "50.7%", "50%"},
-      {WaveField::Amplitude, "20000%", "10000%"}, {WaveField::Amplitude, "-2", "0.0"},
-      {WaveField::Amplitude, "1500", "1000.0"},  {WaveField::Amplitude, "7.25", "7.25"},
-      {WaveField::Offset, "-3%", "0%"},          {WaveField::Offset, "-1500", "-1000.0"},
-      {WaveField::Offset, "-7.5", "-7.5"},       {WaveField::Cycles, "0", "1.0"},
-      {WaveField::Cycles, "250", "100.0"},       {WaveField::Cycles, "abc", "1.0"},
-      {WaveField::Cycles, "2.5x", "2.5x"},       {WaveField::Length, "5", "8"},
-      {WaveField::Length, "200000", "131072"},   {WaveField::Length, "", "8"},
-      {WaveField::Length, "131072.9", "131072.9"}, {WaveField::Length, "1e999", "131072"},
-      {WaveField::Duty, "100", "99.0"},          {WaveField::Duty, "0", "1.0"},
-      {WaveField::ZeroCrossings, "0", "1"},      {WaveField::ZeroCrossings, "250", "100"},
-      {WaveField::Damping, "-900", "-500.0"},    {WaveField::Damping, "1e3", "500.0"},
-      {WaveField::Phase, "400", "400"},          {WaveField::Phase, "-720", "-720"},
+      {WaveField::Amplitude, "50%", "50%"},
+      {WaveField::Amplitude, "50.7%", "50%"},
+      {WaveField::Amplitude, "20000%", "10000%"},
+      {WaveField::Amplitude, "-2", "0.0"},
+      {WaveField::Amplitude, "1500", "1000.0"},
+      {WaveField::Amplitude, "7.25", "7.25"},
+      {WaveField::Offset, "-3%", "0%"},
+      {WaveField::Offset, "-1500", "-1000.0"},
+      {WaveField::Offset, "-7.5", "-7.5"},
+      {WaveField::Cycles, "0", "1.0"},
+      {WaveField::Cycles, "250", "100.0"},
+      {WaveField::Cycles, "abc", "1.0"},
+      {WaveField::Cycles, "2.5x", "2.5x"},
+      {WaveField::Length, "5", "8"},
+      {WaveField::Length, "200000", "131072"},
+      {WaveField::Length, "", "8"},
+      {WaveField::Length, "131072.9", "131072.9"},
+      {WaveField::Length, "1e999", "131072"},
+      {WaveField::Duty, "100", "99.0"},
+      {WaveField::Duty, "0", "1.0"},
+      {WaveField::ZeroCrossings, "0", "1"},
+      {WaveField::ZeroCrossings, "250", "100"},
+      {WaveField::Damping, "-900", "-500.0"},
+      {WaveField::Damping, "1e3", "500.0"},
+      {WaveField::Phase, "400", "400"},
+      {WaveField::Phase, "-720", "-720"},
   };
   for (const auto& c : cases) {
     state = std::make_unique<AppState>();
@@ -193,10 +205,9 @@ TEST(WaveFieldFilter, RemovesWhatCannotBeANumber) {
     const char* filtered;  // nullptr: the text stays
   };
   const Case cases[] = {
-      {"1a2", "12"},     {"-1-2", "-12"},          {"1.2.3", "1.23"},
-      {"+5", nullptr},   {"12.5", nullptr},        {"5%x", nullptr},
-      {"1 2", "12"},     {" -1", "1"},             {"abc", ""},
-      {"1a34567890", "13456789"}, {"123456789x", nullptr},
+      {"1a2", "12"},           {"-1-2", "-12"}, {"1.2.3", "1.23"}, {"+5", nullptr}, {"12.5", nullptr},
+      {"5%x", nullptr},        {"1 2", "12"},   {" -1", "1"},      {"abc", ""},     {"1a34567890", "13456789"},
+      {"123456789x", nullptr},
   };
   for (const auto& c : cases) {
     auto got = filter_wave_field(c.text);
@@ -224,10 +235,8 @@ TEST_F(WaveDialogTest, RecomputationWaitsForAnotherControl) {
 }
 
 TEST_F(WaveDialogTest, ConfirmWithPastesThroughTheFilter) {
-  ASSERT_TRUE(confirm_wave_dialog_with(*state, Square,
-                                       {{WaveField::Length, "8"},
-                                        {WaveField::Amplitude, "7a.5"},
-                                        {WaveField::Cycles, "1.0"}}));
+  ASSERT_TRUE(confirm_wave_dialog_with(
+      *state, Square, {{WaveField::Length, "8"}, {WaveField::Amplitude, "7a.5"}, {WaveField::Cycles, "1.0"}}));
   EXPECT_EQ(state->wave.shape, Square);
   EXPECT_EQ(state->standard_length, 8);
   const std::vector<int> expected = {1023, 1023, 1023, 1023, -1023, -1023, -1023, -1023};
@@ -280,8 +289,7 @@ TEST_F(WaveDialogTest, PreviewRows) {
 }
 
 TEST(WaveDialogWords, ScriptWordsMapToShapesAndFields) {
-  const char* shapes[] = {"sine", "square", "triangle", "ramp", "sinc",
-                          "exp-rise", "exp-fall", "noise", "dc"};
+  const char* shapes[] = {"sine", "square", "triangle", "ramp", "sinc", "exp-rise", "exp-fall", "noise", "dc"};
   for (int i = 0; i < kShapeCount; ++i) EXPECT_EQ(shape_from_word(shapes[i]), i);
   const char* fields[] = {"length", "cycles", "ampl", "offset", "phase", "duty", "zerocross", "damp"};
   for (int i = 0; i < kWaveFieldCount; ++i) {

@@ -158,7 +158,8 @@ class ExchangeTest : public ::testing::Test {
   }
   void set_document_length(int n) {
     state->doc.last_index = n - 1;
-    for (int i = 0; i < n; ++i) state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i % 4095 - 2047);
+    for (int i = 0; i < n; ++i)
+      state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i % 4095 - 2047);
     state->transfer.data_length = n;
   }
   ExchangeResult run(const std::string& port = {}) { return run_exchange(*state, link, clock, ui, port); }
@@ -216,8 +217,7 @@ TEST_F(ExchangeTest, SilentInstrumentRecordsStartByteThriceWithoutRealWaiting) {
   EXPECT_EQ(result.message, "Error Communication");
   EXPECT_EQ(link.sent, bytes_of("C"));
   EXPECT_EQ(clock.now_ms, 3 * 32 * 100);
-  EXPECT_EQ((EventLog{"open COM2", "create progress", "close progress", "message Error Communication",
-                      "close port"}),
+  EXPECT_EQ((EventLog{"open COM2", "create progress", "close progress", "message Error Communication", "close port"}),
             log);
 }
 
@@ -228,10 +228,10 @@ TEST_F(ExchangeTest, HandshakeNeedsYCrLfInOrder) {
     bool reaches_stream;
   } cases[] = {
       {"Y\r\n", "Y\r\n", true},
-      {"Y\n\r", "Y\r\n", false},     // LF before CR: the CR wait reads over it, the LF wait times out
+      {"Y\n\r", "Y\r\n", false},  // LF before CR: the CR wait reads over it, the LF wait times out
       {"N\r\n", "Y\r\n", false},
-      {"Y\r\n", "", false},          // silent after the header: the reply byte still holds "L"
-      {"Y\r\n", "YY\r\n", true},     // extra Y: the CR wait reads over it
+      {"Y\r\n", "", false},       // silent after the header: the reply byte still holds "L"
+      {"Y\r\n", "YY\r\n", true},  // extra Y: the CR wait reads over it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("first ") + c.first + " second " + c.second);
@@ -256,10 +256,10 @@ TEST_F(ExchangeTest, CompletionAnswers) {
   } cases[] = {
       {"OK\r\n", "    End Transmit [OK ]   ", 400, true},
       {"ERR\r\n", "    End Transmit [ERR]   ", 400 + 3200, false},  // waits 32 polls for a further CR
-      {"ERR\r\n\r", "    End Transmit [ERR]   ", 600, false},  // the further CR ends that wait
+      {"ERR\r\n\r", "    End Transmit [ERR]   ", 600, false},       // the further CR ends that wait
       {"XYZ\r\n", "Error Communication", 4 * 3200, false},
       {"", "Error Communication", 4 * 3200, false},
-      {"O", "    End Transmit [O", 100 + 3 * 3200, true},  // no R2: a NUL cuts the text
+      {"O", "    End Transmit [O", 100 + 3 * 3200, true},         // no R2: a NUL cuts the text
       {"OX\r\n", "    End Transmit [O\n", 100 + 3 * 3200, true},  // R2 is the LF read last, R3 a NUL
   };
   for (const Case& c : cases) {
@@ -325,13 +325,10 @@ TEST(CompletionText, ReplacesUpToFirstCrAndCutsAtNul) {
     std::uint8_t r1, r2, r3;
     const char* text;
   } cases[] = {
-      {'O', 'K', '\r', "    End Transmit [OK ]   "},
-      {'E', 'R', 'R', "    End Transmit [ERR]   "},
+      {'O', 'K', '\r', "    End Transmit [OK ]   "}, {'E', 'R', 'R', "    End Transmit [ERR]   "},
       {'O', '\r', 'K', "    End Transmit [O  ]   "},  // a CR stops the replacement
-      {'E', 0, 'R', "    End Transmit [E"},
-      {'O', 'K', 0, "    End Transmit [OK"},
-      {'\r', 'K', '\r', "Error Communication"},
-      {'K', 'O', '\r', "Error Communication"},
+      {'E', 0, 'R', "    End Transmit [E"},          {'O', 'K', 0, "    End Transmit [OK"},
+      {'\r', 'K', '\r', "Error Communication"},      {'K', 'O', '\r', "Error Communication"},
   };
   for (const Case& c : cases) EXPECT_EQ(completion_text(c.r1, c.r2, c.r3), c.text);
 }
@@ -377,7 +374,6 @@ TEST_F(ExchangeTest, NineWordsCarryFourFirstHalfMarkers) {
   }
 }
 
-
 TEST_F(ExchangeTest, HeaderCommandLongerThanTheTransmitBufferIsSentWhole) {
   // An absurd range read from a file gives an amplitude text of 33 bytes;
   // the command must still end in its ";" before the length command.
@@ -407,7 +403,10 @@ TEST_F(ExchangeTest, DeviceLostEndsPromptlyWithClosedPort) {
   struct Case {
     int writes_before_loss;
     const char* where;
-  } cases[] = {{0, "start byte"}, {1, "first handshake"}, {10, "header"}, {29 + 500, "sample stream"},
+  } cases[] = {{0, "start byte"},
+               {1, "first handshake"},
+               {10, "header"},
+               {29 + 500, "sample stream"},
                {29 + 10000, "terminator"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -429,9 +428,8 @@ TEST(SampleWord, CodesAndMarkers) {
     int code, index, length;
     std::uint8_t first, second;
   } cases[] = {
-      {-2047, 0, 10, 0xF0, 0x00}, {-2047, 5, 10, 0x80, 0x00}, {0, 4, 10, 0xF7, 0xFF},
-      {0, 9, 10, 0x87, 0xFF},     {2047, 0, 10, 0xFF, 0xFE},  {2047, 5, 10, 0x8F, 0xFE},
-      {100, 3, 9, 0xF8, 0x63},    {100, 4, 9, 0x88, 0x63},
+      {-2047, 0, 10, 0xF0, 0x00}, {-2047, 5, 10, 0x80, 0x00}, {0, 4, 10, 0xF7, 0xFF},  {0, 9, 10, 0x87, 0xFF},
+      {2047, 0, 10, 0xFF, 0xFE},  {2047, 5, 10, 0x8F, 0xFE},  {100, 3, 9, 0xF8, 0x63}, {100, 4, 9, 0x88, 0x63},
   };
   for (const Case& c : cases) {
     const auto w = sample_word(c.code, c.index, c.length);
@@ -444,8 +442,8 @@ TEST(HeaderCommands, Texts) {
   struct FrequencyCase {
     int hz;
     const char* text;
-  } frequencies[] = {{100, "DF100.0 Hz;"},     {1000, "DF1.000KHz;"},     {62500, "DF62.50KHz;"},
-                     {123456, "DF123.4KHz;"},  {999999, "DF999.9KHz;"},   {1000000, "DF1.000MHz;"},
+  } frequencies[] = {{100, "DF100.0 Hz;"},    {1000, "DF1.000KHz;"},   {62500, "DF62.50KHz;"},
+                     {123456, "DF123.4KHz;"}, {999999, "DF999.9KHz;"}, {1000000, "DF1.000MHz;"},
                      {9999000, "DF9.999MHz;"}};
   for (const auto& c : frequencies) EXPECT_EQ(frequency_command(c.hz), c.text);
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -54,7 +54,8 @@ TEST(SettingsFile, ParsesLines) {
       {"keys are case-sensitive", "com port :0\r\nBAUDRATE :1\r\n", {1, 5, 0, 0}},
       {"port out of range gives the start-up index", "Com Port :7\r\nBaudrate :-1\r\n", {1, 5, 0, 0}},
       {"baud out of range gives the start-up index", "Com Port :3\r\nBaudrate :6\r\n", {3, 5, 0, 0}},
-      {"huge values do not wrap into range", "Com Port :4294967298\r\nBaudrate :99999999999999999999\r\n",
+      {"huge values do not wrap into range",
+       "Com Port :4294967298\r\nBaudrate :99999999999999999999\r\n",
        {1, 5, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -81,9 +82,7 @@ TEST(SettingsFile, LongLineIsReadIn256ByteChunks) {
 
 class SettingsFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path = (dir / "ZRT770.ini").string();
-  }
+  void SetUp() override { path = (dir / "ZRT770.ini").string(); }
   std::string contents() const {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -207,9 +206,10 @@ TEST(Rs232cDialog, DataLengthIsReadUnsignedAndLimitedSigned) {
   struct Case {
     const char* text;
     int length;
-  } cases[] = {{"3", 8},        {"8", 8},          {"10000", 10000},   {"131072", 131072}, {"131073", 131072},
-               {"200000", 131072}, {"2147483647", 131072}, {"2147483648", 8}, {"3000000000", 8},
-               {"4294967295", 8},  {"4294967296", 8}, {"", 8},           {"12a", 8},         {" 42 ", 42}};
+  } cases[] = {{"3", 8},           {"8", 8},           {"10000", 10000},       {"131072", 131072},
+               {"131073", 131072}, {"200000", 131072}, {"2147483647", 131072}, {"2147483648", 8},
+               {"3000000000", 8},  {"4294967295", 8},  {"4294967296", 8},      {"", 8},
+               {"12a", 8},         {" 42 ", 42}};
   for (const Case& c : cases) EXPECT_EQ(read_data_length(c.text), c.length) << c.text;
 }
 
