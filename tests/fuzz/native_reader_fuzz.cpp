@@ -2,18 +2,16 @@
 // within its limits, and what was read writes and reads back to the same codes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 
 #include "files/native_file.h"
 #include "files/text_file.h"
+#include "fuzz_check.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using zrt::fuzz::check;
 
 std::unique_ptr<zrt::Document> fresh_document() {
   auto doc = std::make_unique<zrt::Document>();

@@ -2,19 +2,13 @@
 // whatever value it gives: no crash, no undefined behaviour, bounded texts.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "files/native_file.h"
+#include "fuzz_check.h"
 #include "numtext/number_text.h"
 
-namespace {
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using zrt::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,20 +5,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "document/app_state.h"
+#include "fuzz_check.h"
 #include "script/script.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using zrt::fuzz::check;
 
 bool touches_files(std::string_view line) {
   const std::size_t start = line.find_first_not_of(" \t\r\"");
