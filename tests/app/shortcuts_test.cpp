@@ -13,15 +13,13 @@
 #include "modal_answers.h"
 #include "shell/frame_window.h"
 #include "shell/menu_model.h"
+#include "shown_frame.h"
 
 using namespace zrt;
 
 namespace {
 
-struct Frame {
-  std::unique_ptr<AppState> state;
-  std::unique_ptr<app::FrameWindow> window;
-};
+using Frame = test::ShownFrame;
 
 // What an edit command can change.
 void compare_documents(const AppState& a, const AppState& b) {
@@ -63,16 +61,9 @@ class ShortcutsTest : public QObject {
   QTemporaryDir dir_;
   Frame a_, b_;
 
-  void open(Frame& f, const char* ini) {
-    f.state = std::make_unique<AppState>();
-    f.window = std::make_unique<app::FrameWindow>(*f.state, dir_.filePath(QString::fromLatin1(ini)));
-    f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-  }
+  void open(Frame& f, const char* ini) { f.show(dir_.filePath(QString::fromLatin1(ini))); }
   void new_document(Frame& f) {
-    test::press_in_dialog("ok");  // SELECT SCALE
-    f.window->on_command(cmd::New);
-    QVERIFY(f.state->document_open);
+    f.new_document();
     f.state->doc.last_index = 999;
     for (int i = 0; i <= 999; ++i) f.state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(i - 500);
   }

@@ -18,16 +18,14 @@
 #include "editor/zoom_window.h"
 #include "modal_answers.h"
 #include "shell/frame_window.h"
+#include "shown_frame.h"
 
 using namespace zrt;
 
 namespace {
 
-struct Editor {
-  std::unique_ptr<AppState> state = std::make_unique<AppState>();
-  std::unique_ptr<app::FrameWindow> frame;
-
-  app::ZoomWindow* zoom() const { return frame->document_window()->zoom_window(); }
+struct Editor : test::ShownFrame {
+  app::ZoomWindow* zoom() const { return window->document_window()->zoom_window(); }
   QWidget* canvas() const { return zoom()->canvas(); }
   QScrollBar* bar(bool vertical) const { return vertical ? zoom()->vertical_bar() : zoom()->horizontal_bar(); }
 };
@@ -56,18 +54,13 @@ class WheelKeysTest : public QObject {
   Editor a_, b_;
 
   void open(Editor& e, const char* ini) {
-    e.state = std::make_unique<AppState>();
-    e.frame = std::make_unique<app::FrameWindow>(*e.state, dir_.filePath(QString::fromLatin1(ini)));
-    e.frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(e.frame.get()));
-    test::press_in_dialog("ok");  // SELECT SCALE
-    e.frame->on_command(cmd::New);
-    QVERIFY(e.state->document_open);
+    e.show(dir_.filePath(QString::fromLatin1(ini)));
+    e.new_document();
     e.state->doc.last_index = kMaxIndex;
     for (int i = 0; i < kBufferSize; ++i)
       e.state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>((i / 97 % 40 - 20) * 100);
     // Zoomed in both ways and scrolled into the middle.
-    for (int id : {cmd::HZoomIn, cmd::HZoomIn, cmd::VZoomIn, cmd::VZoomIn}) e.frame->on_command(id);
+    for (int id : {cmd::HZoomIn, cmd::HZoomIn, cmd::VZoomIn, cmd::VZoomIn}) e.window->on_command(id);
     e.bar(false)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     e.bar(false)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     e.bar(true)->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -76,8 +69,8 @@ class WheelKeysTest : public QObject {
   // The same view, bars, labels and overview in both editors.
   void compare_editors() {
     // Grabbing paints what is due: the overview records its marker as it paints.
-    const QImage a_image = a_.frame->document_window()->grab().toImage();
-    const QImage b_image = b_.frame->document_window()->grab().toImage();
+    const QImage a_image = a_.window->document_window()->grab().toImage();
+    const QImage b_image = b_.window->document_window()->grab().toImage();
     QCOMPARE(a_image, b_image);
     const ViewState& a = a_.state->doc.view;
     const ViewState& b = b_.state->doc.view;
@@ -96,8 +89,8 @@ class WheelKeysTest : public QObject {
     open(b_, "b.ini");
   }
   void cleanup() {
-    a_.frame.reset();
-    b_.frame.reset();
+    a_.window.reset();
+    b_.window.reset();
   }
 
   void a_wheel_notch_does_the_bars_line_actions() {
@@ -129,8 +122,8 @@ class WheelKeysTest : public QObject {
 
   void keys_do_the_bars_actions() {
     // The document window passes its focus on to the zoom window.
-    QApplication::setActiveWindow(a_.frame.get());
-    a_.frame->document_window()->setFocus();
+    QApplication::setActiveWindow(a_.window.get());
+    a_.window->document_window()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(a_.zoom()));
     using A = QAbstractSlider;
     const struct {
@@ -183,7 +176,7 @@ class WheelKeysTest : public QObject {
       const int index = index_at_column(before, at.x(), view_offset(before));
       const int code = code_at_row(before, at.y());
       wheel(a_.canvas(), c.angle, c.modifiers, at);
-      b_.frame->on_command(c.command);
+      b_.window->on_command(c.command);
       const ViewState& a = a_.state->doc.view;
       QCOMPARE(a.h_zoom_level, b_.state->doc.view.h_zoom_level);
       QCOMPARE(a.v_zoom_level, b_.state->doc.view.v_zoom_level);
@@ -199,10 +192,10 @@ class WheelKeysTest : public QObject {
       // Put the second editor where the first one scrolled to.
       b_.state->doc.view.h_scroll = a.h_scroll;
       b_.state->doc.view.v_scroll = a.v_scroll;
-      b_.frame->on_command(cmd::HZoomIn);
-      b_.frame->on_command(cmd::HZoomOut);
-      a_.frame->on_command(cmd::HZoomIn);
-      a_.frame->on_command(cmd::HZoomOut);
+      b_.window->on_command(cmd::HZoomIn);
+      b_.window->on_command(cmd::HZoomOut);
+      a_.window->on_command(cmd::HZoomIn);
+      a_.window->on_command(cmd::HZoomOut);
       compare_editors();
     }
   }
