@@ -16,7 +16,14 @@ for _ in $(seq "$runs"); do
   "$editor" >/dev/null 2>&1 &
   pid=$!
   # Poll (xdotool's own --sync waits half a second between looks).
-  until xdotool search --onlyvisible --name "ZRT770 ARBITRARY WAVEFORM DATA" >/dev/null 2>&1; do sleep 0.005; done
+  until xdotool search --onlyvisible --name "ZRT770 ARBITRARY WAVEFORM DATA" >/dev/null 2>&1; do
+    # An editor that ended without showing its frame would be waited for forever.
+    if ! kill -0 "$pid" 2>/dev/null; then
+      status=0; wait "$pid" || status=$?
+      echo "editor_startup: the editor ended (status $status) before its frame was mapped" >&2; exit 1
+    fi
+    sleep 0.005
+  done
   end=$(date +%s%N)
   echo $(( (end - start) / 1000000 ))
   kill "$pid"; wait "$pid" 2>/dev/null || true
