@@ -21,27 +21,6 @@ using namespace zrt;
 
 namespace {
 
-// Accepts the next file dialog with `path` (after choosing `filter` when
-// given), then runs `next`.
-void choose_file(const QString& path, const QString& filter = {}, std::function<void()> next = {}) {
-  test::when_modal([=](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    if (!dialog) return;
-    if (!filter.isEmpty()) {
-      // As the user does: through the dialog's filter list.
-      auto* box = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      QVERIFY(box);
-      const int index = box->findText(filter);
-      QVERIFY(index >= 0);
-      box->setCurrentIndex(index);
-      emit box->activated(index);
-    }
-    dialog->selectFile(path);
-    if (next) next();
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides accept()
-  });
-}
-
 struct ScaleOpening {
   QString sampling;
   QString amplitude;
@@ -91,7 +70,7 @@ class DataFormatsGuiTest : public QObject {
     write("scope.csv", "Time;CH1\n0;1,2345\n0,0001;-3,14159\n0,0002;99\n");
     ScaleOpening seen;
     QString message;
-    choose_file(path("scope.csv"), {}, [&] {
+    test::choose_file(path("scope.csv"), {}, [&] {
       answer_scale(&seen, "ok");
       // Then the message about the clamped sample.
       QTimer::singleShot(0, [&] { test::answer_message_box(QMessageBox::Ok, &message); });
@@ -113,7 +92,7 @@ class DataFormatsGuiTest : public QObject {
     write("wave.npy", QByteArray("\x93NUMPY\x01\x00", 8) + char(dict.size()) + '\0' + dict);
     write("few.csv", "0.5\n");
     ScaleOpening seen;
-    choose_file(path("few.csv"), {}, [&] { answer_scale(&seen, "cancel"); });
+    test::choose_file(path("few.csv"), {}, [&] { answer_scale(&seen, "cancel"); });
     frame_->on_command(cmd::DataImport);
     QCOMPARE(seen.amplitude, QStringLiteral("0.5"));
     QCOMPARE(windows(), 0);
@@ -121,8 +100,8 @@ class DataFormatsGuiTest : public QObject {
     QCOMPARE(state_->document_counter, 0);
     // A refused file: one message, and no window either.
     QString message;
-    choose_file(path("wave.npy"), {},
-                [&] { QTimer::singleShot(0, [&] { test::answer_message_box(QMessageBox::Ok, &message); }); });
+    test::choose_file(path("wave.npy"), {},
+                      [&] { QTimer::singleShot(0, [&] { test::answer_message_box(QMessageBox::Ok, &message); }); });
     frame_->on_command(cmd::DataImport);
     QCOMPARE(windows(), 0);
     QVERIFY2(message.contains(QStringLiteral("wave.npy")) && message.contains(QStringLiteral("no numbers")),
@@ -135,17 +114,17 @@ class DataFormatsGuiTest : public QObject {
     state_->doc.samples[0] = 2047;
     state_->doc.samples[1] = -5;
     state_->doc.last_index = 1;
-    choose_file(path("plain"), QStringLiteral("WAV files (*.wav)"));
+    test::choose_file(path("plain"), QStringLiteral("WAV files (*.wav)"));
     frame_->on_command(cmd::DataExport);
     QVERIFY2(QFile::exists(path("plain.wav")), qPrintable(QDir(dir_.path()).entryList().join(QLatin1Char(' '))));
-    choose_file(path("named.npy"));
+    test::choose_file(path("named.npy"));
     frame_->on_command(cmd::DataExport);
     QVERIFY(QFile(path("named.npy")).open(QIODevice::ReadOnly));
     QFile npy(path("named.npy"));
     QVERIFY(npy.open(QIODevice::ReadOnly));
     QVERIFY(npy.readAll().startsWith("\x93NUMPY"));
     // Text stays the default filter: a bare name gets .txt, written as today.
-    choose_file(path("bare"));
+    test::choose_file(path("bare"));
     frame_->on_command(cmd::DataExport);
     QFile text(path("bare.txt"));
     QVERIFY(text.open(QIODevice::ReadOnly));

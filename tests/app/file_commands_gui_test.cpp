@@ -15,19 +15,6 @@
 
 using namespace zrt;
 
-namespace {
-
-void choose_file(const QString& path) {
-  test::when_modal([path](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    if (!dialog) return;
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides accept()
-  });
-}
-
-}  // namespace
-
 class FileCommandsGuiTest : public QObject {
   Q_OBJECT
   QTemporaryDir dir_;
@@ -68,7 +55,7 @@ class FileCommandsGuiTest : public QObject {
     QVERIFY(foreign.open(QIODevice::WriteOnly));
     foreign.write("not a waveform\n");
     foreign.close();
-    choose_file(path("foreign.dat"));
+    test::choose_file(path("foreign.dat"));
     frame_->on_command(cmd::Open);
     QCOMPARE(title(), path("foreign.dat"));
     QCOMPARE(state_->doc.last_index, -1);

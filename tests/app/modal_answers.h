@@ -3,8 +3,10 @@
 // fails the running test at once, naming what it did not find, and closes
 // a dialog it cannot answer, so that a test never hangs in exec().
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -96,6 +98,27 @@ inline void press_in_dialog(const char* name) {
         give_up_on(w, QStringLiteral("no button named '%1' in '%2'").arg(QString::fromLatin1(name), w->objectName()));
       },
       QStringLiteral("dialog with a button '%1'").arg(QString::fromLatin1(name)));
+}
+
+// Accepts the next file dialog with `path` (after choosing `filter` when
+// given), then runs `next`.
+inline void choose_file(const QString& path, const QString& filter = {}, std::function<void()> next = {}) {
+  when_modal([=](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (!dialog) return;
+    if (!filter.isEmpty()) {
+      // As the user does: through the dialog's filter list.
+      auto* box = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      QVERIFY(box);
+      const int index = box->findText(filter);
+      QVERIFY(index >= 0);
+      box->setCurrentIndex(index);
+      emit box->activated(index);
+    }
+    dialog->selectFile(path);
+    if (next) next();
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides accept()
+  });
 }
 
 }  // namespace zrt::test
