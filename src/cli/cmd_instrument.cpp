@@ -115,7 +115,8 @@ void add_instrument_command(CLI::App& app, int& exit_code) {
   auto* port = sub->add_option("--port", options->port, "Serial device to serve on (path or COM1 ... COM4)");
   auto* pty = sub->add_flag("--pty", options->pty, "Create a pseudo-terminal pair; print the device to send to");
   port->excludes(pty);
-  sub->add_option("--save", options->save, "Write the received waveform to FILE (text when it ends in .txt)");
+  sub->add_option("--save", options->save,
+                  "Write the received waveform to FILE (format by name: .txt, .csv/.tsv, .wav, .npy, else native)");
   sub->add_option("--reply", options->reply, "Answer TEXT (then CR LF) instead of OK or ERR");
   sub->add_flag("--silent", options->silent, "Never answer anything");
   sub->add_option("--count", options->count, "Exchanges to serve, at least 1 (default 1)");

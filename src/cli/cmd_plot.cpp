@@ -6,6 +6,7 @@
 
 #include "cli_common.h"
 #include "files/atomic_file.h"
+#include "formats/file_format.h"
 #include "plot_module.h"
 #include "waveform_io.h"
 
@@ -22,14 +23,6 @@ struct PlotOptions {
   std::optional<std::string> format;
   ValueFileOptions values;
 };
-
-bool ends_with_ci(const std::string& s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
-  }
-  return true;
-}
 
 std::optional<PlotFormat> plot_format_name(std::string_view word) {
   if (word == "pdf") return PlotFormat::Pdf;
@@ -51,8 +44,8 @@ std::optional<PlotFormat> output_format(const PlotOptions& o, std::optional<File
     usage_error("plot", "--format " + in_quotes(*o.format) + " names the format of -o - only");
     return std::nullopt;
   }
-  if (ends_with_ci(o.out, ".pdf")) return PlotFormat::Pdf;
-  if (ends_with_ci(o.out, ".png")) return PlotFormat::Png;
+  if (zrt::ends_with_in_any_case(o.out, ".pdf")) return PlotFormat::Pdf;
+  if (zrt::ends_with_in_any_case(o.out, ".png")) return PlotFormat::Png;
   usage_error("plot", in_quotes(o.out) + ": the output must end in .pdf or .png");
   return std::nullopt;
 }

@@ -57,20 +57,16 @@ constexpr int kMaxChannel = 1024;
 
 }  // namespace
 
-FileFormat format_of(const std::string& path) { return format_from_name(path); }
-
 FileFormat format_of(const std::string& path, std::optional<FileFormat> given) {
   if (path == kStandardStream) return given.value_or(FileFormat::Native);
-  return format_of(path);
+  return format_from_name(path);
 }
-
-std::optional<FileFormat> parse_format_name(std::string_view word) { return format_from_word(word); }
 
 bool read_format_option(std::string_view command, const std::optional<std::string>& text,
                         std::initializer_list<std::string> paths, std::optional<FileFormat>& format) {
   format.reset();
   if (!text) return true;
-  format = parse_format_name(*text);
+  format = format_from_word(*text);
   if (!format) {
     usage_error(command, "--format " + in_quotes(*text) + " is not a format (native, text, csv, wav or npy)");
     return false;
@@ -137,7 +133,9 @@ int load_waveform(const std::string& path, AppState& state, FileFormat format, c
   return kExitOk;
 }
 
-int load_waveform(const std::string& path, AppState& state) { return load_waveform(path, state, format_of(path)); }
+int load_waveform(const std::string& path, AppState& state) {
+  return load_waveform(path, state, format_from_name(path));
+}
 
 int store_waveform(const std::string& path, AppState& state, FileFormat format) {
   std::string error;
@@ -165,7 +163,9 @@ int store_bytes(const std::string& path, std::string_view bytes) {
   return kExitOk;
 }
 
-int store_waveform(const std::string& path, AppState& state) { return store_waveform(path, state, format_of(path)); }
+int store_waveform(const std::string& path, AppState& state) {
+  return store_waveform(path, state, format_from_name(path));
+}
 
 bool has_zero_scale(const Document& doc) { return doc.sampling_frequency == 0 || doc.amplitude_range == 0.0f; }
 

@@ -20,16 +20,9 @@ using zrt::FileFormat;
 /// `-` as a file name: standard input or output.
 inline constexpr std::string_view kStandardStream = "-";
 
-/// The format a path names by its ending (format_from_name).
-FileFormat format_of(const std::string& path);
-
 /// The format of `path`: `given` (the --format value) for `-`, else by name;
 /// `-` without --format is native.
 FileFormat format_of(const std::string& path, std::optional<FileFormat> given);
-
-/// The value of --format (`native`, `text`, `csv`, `wav`, `npy`); nullopt
-/// for any other word.
-std::optional<FileFormat> parse_format_name(std::string_view word);
 
 /// Checks the --format option (`text`, when given): a format word, and a `-`
 /// among `paths` for it to name the format of. False after printing the

@@ -14,6 +14,8 @@ constexpr std::array<std::pair<std::string_view, FileFormat>, 5> kWords{{
     {"npy", FileFormat::Npy},
 }};
 
+}  // namespace
+
 bool ends_with_in_any_case(std::string_view path, std::string_view ending) {
   if (path.size() < ending.size()) return false;
   const std::string_view tail = path.substr(path.size() - ending.size());
@@ -24,8 +26,6 @@ bool ends_with_in_any_case(std::string_view path, std::string_view ending) {
   }
   return true;
 }
-
-}  // namespace
 
 FileFormat format_from_name(std::string_view path) {
   if (ends_with_in_any_case(path, ".txt")) return FileFormat::Text;

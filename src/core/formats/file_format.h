@@ -7,6 +7,10 @@ namespace zrt {
 
 enum class FileFormat { Native, Text, Csv, Wav, Npy };
 
+/// True when `path` ends with `ending` (given in lower case), the path's
+/// letters compared in any case.
+bool ends_with_in_any_case(std::string_view path, std::string_view ending);
+
 /// The format a path names by its ending, in any mix of case: ".txt" text,
 /// ".csv" and ".tsv" CSV, ".wav" WAV, ".npy" NumPy, everything else native.
 FileFormat format_from_name(std::string_view path);
