@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "document/app_state.h"
 #include "shell/command_line.h"
@@ -22,7 +23,15 @@ int main(int argc, char** argv) {
   }
   zrt::app::enter_start_folder();
   std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the save with its reason instead
-  QApplication app(argc, argv);
+  // Without Qt's Wayland plugin a Wayland session runs the editor through
+  // XWayland; naming X11 spares the user Qt's warning about the plugin.
+  std::vector<char*> arguments(argv, argv + argc);
+  char platform_option[] = "-platform";
+  char x11[] = "xcb";
+  if (zrt::app::takes_x11_without_wayland_plugin(argc, argv)) arguments.insert(arguments.begin() + 1, {platform_option, x11});
+  int qt_argc = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  QApplication app(qt_argc, arguments.data());
   const zrt::app::CommandLine command_line = zrt::app::read_command_line(QApplication::arguments());
   if (command_line.action == zrt::app::CommandLine::Action::Usage) {
     std::fputs(command_line.text.c_str(), stderr);

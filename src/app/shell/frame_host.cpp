@@ -10,6 +10,7 @@
 #include "dialogs/file_dialog_start.h"
 #include "dialogs/formula_dialog.h"
 #include "dialogs/scale_dialog.h"
+#include "dialogs/window_caption.h"
 #include "document/command_ids.h"
 #include "editor/document_window.h"
 #include "editor/mapping.h"
@@ -27,6 +28,7 @@ int ask_save_changes(const std::string& name, QMessageBox::StandardButtons butto
   QMessageBox box(QMessageBox::Question, FrameWindow::title(),
                   QStringLiteral("Save changes to ") + QString::fromStdString(name), buttons, owner);
   box.setDefaultButton(QMessageBox::No);
+  set_dialog_caption(&box, box.windowTitle());
   return box.exec();
 }
 
