@@ -77,15 +77,16 @@ class CaptionKeeper : public QObject {
   CloseBox close_;
 };
 
-// Refuses the desktop's close requests (they arrive as spontaneous close
-// events) on a window that offers no close box.
+// Refuses every close request on a window that offers no close box: the
+// desktop's (Alt+F4, a compositor's close) and Qt's own; the window's code
+// hides or deletes it instead.
 class CloseRefuser : public QObject {
  public:
   explicit CloseRefuser(QWidget* window) : QObject(window), window_(window) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_ || event->type() != QEvent::Close || !event->spontaneous()) return false;
+    if (watched != window_ || event->type() != QEvent::Close) return false;
     event->ignore();
     return true;
   }
@@ -205,10 +206,12 @@ class CaptionBarKeeper : public QObject {
 bool on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 void set_dialog_caption(QWidget* window, const QString& caption, CloseBox close) {
-  Qt::WindowFlags flags = (window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const Qt::WindowFlags type = window->windowFlags() & Qt::WindowType_Mask;
+  Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (close == CloseBox::Shown) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   const bool wayland = on_wayland();
-  if (wayland) flags |= Qt::FramelessWindowHint;
+  // Qt gives a window with a close box its own title bar again.
+  if (wayland) flags = type | Qt::FramelessWindowHint;
   window->setWindowFlags(flags);
   // A title of one blank is the nearest to none that Qt's Wayland window sends.
   window->setWindowTitle(wayland && caption.isEmpty() ? QStringLiteral(" ") : caption);

@@ -25,6 +25,9 @@ void fit(QWidget* window, QSize wanted) {
     window->resize(size_within(wanted, screen->availableGeometry(), frame_of(window)));
 }
 
+// Fits the window again as it is shown, and once more when it is first
+// exposed: by then the window system has framed it (Qt's Wayland title bar,
+// an X window manager's frame), and the real frame is known.
 class FitOnShow : public QObject {
  public:
   FitOnShow(QWidget* window, QSize wanted) : QObject(window), window_(window), wanted_(wanted) {}
@@ -32,6 +35,11 @@ class FitOnShow : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Show) {
+      fit(window_, wanted_);
+      if (QWindow* native = window_->windowHandle()) native->installEventFilter(this);
+    } else if (watched != window_ && event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+      window_->windowHandle()->removeEventFilter(this);
+      window_->removeEventFilter(this);
       fit(window_, wanted_);
       deleteLater();
     }
