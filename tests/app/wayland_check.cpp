@@ -83,14 +83,18 @@ bool row_matches(const QImage& screen, int sx, int sy, const QImage& picture, in
 }
 
 // Where the client area of `window` is on the X display: its own rendering
-// (the busiest row of its top part, and a second row) found in a screenshot.
+// (the busiest row of its top part, and a second row) found in a
+// screenshot. Taken again on each attempt: the window may just have been
+// activated (its focus frame changes colour).
 std::optional<QPoint> find_on_screen(QWidget* window) {
-  const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  if (picture.isNull() || picture.width() < 4) return std::nullopt;
-  const int row = busiest_row(picture, 40);
-  const int check_row = std::min(row + 3 + busiest_row(picture.copy(0, row + 3, picture.width(), 40), 40), picture.height() - 1);
+  QImage picture;
   for (int attempt = 0; attempt < 20; ++attempt) {
     QTest::qWait(100);
+    picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull() || picture.width() < 4) return std::nullopt;
+    const int row = busiest_row(picture, 40);
+    const int check_row =
+        std::min(row + 3 + busiest_row(picture.copy(0, row + 3, picture.width(), 40), 40), picture.height() - 1);
     const QImage screen = screenshot();
     for (int y = row; y + picture.height() - row <= screen.height(); ++y)
       for (int x = 0; x + picture.width() <= screen.width(); ++x)
@@ -128,24 +132,37 @@ bool click_along_title_bar(QWidget* window, QPoint origin) {
   } else {
     return false;
   }
+  // From the right: a press on a title starts a move, after which Qt's
+  // title bar takes no further click.
   QStringList steps;
-  for (int x = left + 2; x < right; x += 9)
-    steps << QStringLiteral("mousemove") << QString::number(x) << QString::number(y) << QStringLiteral("click")
-          << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.03");
+  for (int x = right - 2; x > left; x -= 9)
+    steps << QStringLiteral("mousemove") << QString::number(x) << QString::number(y) << QStringLiteral("sleep")
+          << QStringLiteral("0.03") << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("sleep")
+          << QStringLiteral("0.03");
   return run_tool(QStringLiteral("xdotool"), steps);
 }
 
-// The titles the program sent to the compositor (xdg_toplevel.set_title)
-// since the protocol log had `from` bytes.
-QStringList titles_sent_since(qint64 from) {
+// What the program asked of the compositor since the protocol log had
+// `from` bytes: each match of `request`'s first group.
+QStringList requests_since(qint64 from, const QString& request) {
   QFile log(qEnvironmentVariable("ZRT_WAYLAND_LOG"));
-  if (!log.open(QIODevice::ReadOnly)) return {QStringLiteral("<no protocol log>")};
+  if (!log.open(QIODevice::ReadOnly)) return {QStringLiteral("<no protocol log: %1>").arg(log.errorString())};
   log.seek(from);
   const QString text = QString::fromUtf8(log.readAll());
-  QStringList titles;
-  const QRegularExpression set_title(QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"([^\"]*)\"\\)"));
-  for (auto it = set_title.globalMatch(text); it.hasNext();) titles << it.next().captured(1);
-  return titles;
+  QStringList found;
+  for (auto it = QRegularExpression(request).globalMatch(text); it.hasNext();) found << it.next().captured(1);
+  return found;
+}
+
+// The titles sent (xdg_toplevel.set_title).
+QStringList titles_sent_since(qint64 from) {
+  return requests_since(from, QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"([^\"]*)\"\\)"));
+}
+
+// Requests to minimise or maximise a window (Qt's own title bar sends them
+// for its boxes; xdg-shell never says when a window comes back).
+QStringList state_requests_since(qint64 from) {
+  return requests_since(from, QStringLiteral("xdg_toplevel@\\d+\\.((?:un)?set_(?:minimized|maximized))"));
 }
 
 qint64 log_size() { return QFileInfo(qEnvironmentVariable("ZRT_WAYLAND_LOG")).size(); }
@@ -166,9 +183,11 @@ class WaylandCheck : public QObject {
     const qint64 log_from = log_size();
     test::when_modal([&](QWidget* w) {
       const std::optional<QPoint> origin = find_on_screen(w);
-      if (const QString keep = qEnvironmentVariable("ZRT_WAYLAND_KEEP"); !keep.isEmpty())
-        screenshot().save(keep + QStringLiteral("/") + QString(caption).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
-      if (!origin) {
+      if (!w->windowHandle()->frameMargins().isNull()) {
+        // Its minimise box sends the window away for good (under xdotool its
+        // boxes do not take every click, hence this check as well).
+        problem = QStringLiteral("'%1' has Qt's own title bar").arg(caption);
+      } else if (!origin) {
         problem = QStringLiteral("'%1' never appeared on the screen").arg(caption);
       } else if (!click_along_title_bar(w, *origin)) {
         problem = QStringLiteral("could not click along the title bar of '%1'").arg(caption);
@@ -183,6 +202,8 @@ class WaylandCheck : public QObject {
     });
     open();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QStringList states = state_requests_since(log_from);
+    QVERIFY2(states.isEmpty(), qPrintable(QStringLiteral("the clicks asked: ") + states.join(QLatin1Char(' '))));
     const QStringList titles = titles_sent_since(log_from);
     QVERIFY2(!titles.isEmpty(), "no title was sent");
     for (const QString& title : titles) QCOMPARE(title, caption);
@@ -254,6 +275,7 @@ class WaylandCheck : public QObject {
     auto* window = frame_->findChild<QDialog*>(QStringLiteral("DLG_COM"));
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY2(window->windowHandle()->frameMargins().isNull(), "the progress window has Qt's own title bar");
     // What the platform does on the compositor's close request.
     window->windowHandle()->close();
     QTest::qWait(300);
@@ -266,6 +288,8 @@ class WaylandCheck : public QObject {
     QVERIFY(press_key("Escape"));
     QVERIFY2(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000), "Escape left the progress window");
     ui->close_progress_window();
+    const QStringList states = state_requests_since(log_from);
+    QVERIFY2(states.isEmpty(), qPrintable(QStringLiteral("the clicks asked: ") + states.join(QLatin1Char(' '))));
     const QStringList titles = titles_sent_since(log_from);
     QVERIFY2(!titles.isEmpty(), "no title was sent");
     for (const QString& title : titles) QCOMPARE(title, QStringLiteral(" "));

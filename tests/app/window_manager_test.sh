@@ -45,4 +45,7 @@ for _ in 1 2 3 4 5; do
   stop
 done
 [ $started -eq 1 ] || skip "no X server with openbox could be started: $(cat "$work/xvfb.log" "$work/openbox.log")"
-cd "$work" && QT_QPA_PLATFORM=xcb "$check"
+cd "$work" || exit 1
+QT_QPA_PLATFORM=xcb "$check" || exit 1
+# Again under GNOME's platform theme, as on a GNOME desktop on X11.
+env -u QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORM=xcb "$check"
