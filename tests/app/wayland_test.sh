@@ -34,8 +34,10 @@ start_compositor() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 300); do [ -s "$work/display" ] && break; kill -0 $xvfb 2>/dev/null || return 1; sleep 0.1; done
-  [ -s "$work/display" ] && kill -0 $xvfb 2>/dev/null || return 1
+  # Xvfb writes the number and a newline once it takes connections: a
+  # number read before its newline may be cut short.
+  for _ in $(seq 300); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; kill -0 $xvfb 2>/dev/null || return 1; sleep 0.1; done
+  [ "$(wc -l <"$work/display")" -ge 1 ] && kill -0 $xvfb 2>/dev/null || return 1
   export DISPLAY=":$(head -n1 "$work/display")"
   weston --backend=x11-backend.so --use-pixman --width=900 --height=650 --socket=$socket \
     --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
