@@ -48,7 +48,9 @@ bool run_tool(const QString& program, const QStringList& arguments) {
 // the compositor's output, off the windows (the compositor draws it over
 // them; off its output, it would take the keyboard away).
 QImage screenshot() {
-  run_tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("898"), QStringLiteral("648")});
+  run_tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("896"), QStringLiteral("646"),
+                                       QStringLiteral("mousemove"), QStringLiteral("898"), QStringLiteral("648"),
+                                       QStringLiteral("sleep"), QStringLiteral("0.05")});
   const QString path = QDir::temp().filePath(QStringLiteral("zrt770-wayland-%1.png").arg(QCoreApplication::applicationPid()));
   if (!run_tool(QStringLiteral("scrot"), {QStringLiteral("-o"), path})) return {};
   QImage image(path);

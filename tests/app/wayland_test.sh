@@ -57,11 +57,18 @@ for _ in 1 2 3; do
 done
 [ $started -eq 1 ] || skip "no weston compositor could be started: $(cat "$work/xvfb.log" "$work/weston.log")"
 
+# The pointer enters the compositor's window from outside (it follows the
+# X pointer only from an enter on).
+xdotool mousemove 1200 1000 sleep 0.2 mousemove 890 640 sleep 0.2 >/dev/null 2>&1
+
 session=(env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
          WAYLAND_DISPLAY=$socket)
 fail=0
 cd "$work"
-"${session[@]}" WAYLAND_DEBUG=client ZRT_WAYLAND_LOG="$work/protocol.log" "$check" 2>"$work/protocol.log" || {
+# No EGL driver: the windows draw into shared memory all the same, and Mesa's
+# driver, unloaded at exit, would leave LeakSanitizer an unnamed module.
+"${session[@]}" WAYLAND_DEBUG=client ZRT_WAYLAND_LOG="$work/protocol.log" __EGL_VENDOR_LIBRARY_FILENAMES=/dev/null \
+  "$check" 2>"$work/protocol.log" || {
   fail=1
   echo "--- the check's messages:"
   grep -v '^\[' "$work/protocol.log" | tail -n 40
