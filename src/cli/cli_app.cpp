@@ -141,6 +141,8 @@ int run_cli(int argc, const char* const* argv) {
   add_ports_command(app, exit_code);
   add_instrument_command(app, exit_code);
   add_plot_command(app, exit_code);
+  add_measure_command(app, exit_code);
+  add_spectrum_command(app, exit_code);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

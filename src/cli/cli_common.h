@@ -52,6 +52,8 @@ void add_send_command(CLI::App& app, int& exit_code);
 void add_ports_command(CLI::App& app, int& exit_code);
 void add_instrument_command(CLI::App& app, int& exit_code);
 void add_plot_command(CLI::App& app, int& exit_code);
+void add_measure_command(CLI::App& app, int& exit_code);
+void add_spectrum_command(CLI::App& app, int& exit_code);
 
 /// Runs the tool with argv; returns the exit status (used by main and tests).
 int run_cli(int argc, const char* const* argv);
