@@ -37,6 +37,8 @@ nothing=$(median_us /bin/true)
 version=$(median_us "$tool" --version)
 to_text=$(median_us "$tool" convert full.dat out.txt)
 to_native=$(median_us "$tool" convert full.txt out.dat)
+spectrum_csv=$(median_us "$tool" spectrum full.dat -o spectrum.csv)
+measure_all=$(median_us "$tool" measure full.dat)
 cat_native=$(median_us cat_copy full.dat copy.dat)
 cat_text=$(median_us cat_copy full.txt copy.txt)
 
@@ -45,5 +47,7 @@ echo "  /bin/true (the cost of starting any program):   $(ms "$nothing")"
 echo "  zrt770 --version:                               $(ms "$version")"
 echo "  convert native -> text:                         $(ms "$to_text")  = $(ratio "$to_text" "$cat_native") x cat of the native file"
 echo "  convert text -> native:                         $(ms "$to_native")  = $(ratio "$to_native" "$cat_text") x cat of the text file"
+echo "  spectrum of the full waveform -> CSV:           $(ms "$spectrum_csv")"
+echo "  measure of the full waveform:                   $(ms "$measure_all")"
 echo "  cat native file (512 KiB) to a new file:        $(ms "$cat_native")"
 echo "  cat text file (1.0 MiB) to a new file:          $(ms "$cat_text")"

@@ -187,9 +187,8 @@ std::optional<SpectrumOut> out_format(const SpectrumOptions& o, std::optional<Fi
   return std::nullopt;
 }
 
-int write_spectrum(const SpectrumOptions& o, SpectrumOut format, const Spectrum& s,
-                   const std::optional<PeakSummary>& summary) {
-  if (format == SpectrumOut::Csv) return store_bytes(*o.out, spectrum_csv(s));
+int write_plot(const SpectrumOptions& o, SpectrumOut format, const Spectrum& s,
+               const std::optional<PeakSummary>& summary) {
   std::string bytes;
   std::string error;
   if (!draw_spectrum_plot(s, summary, format == SpectrumOut::Pdf ? PlotFormat::Pdf : PlotFormat::Png, bytes,
@@ -219,8 +218,9 @@ int run_spectrum(const SpectrumOptions& o) {
   const std::span<const SampleCode> codes(loaded.state->doc.samples.data() + loaded.range.first,
                                           static_cast<std::size_t>(loaded.range.count()));
   const auto spectrum = level_spectrum(codes, loaded.state->doc.sampling_frequency, *window);
+  if (format == SpectrumOut::Csv) return store_bytes(*o.out, spectrum_csv(spectrum));
   const auto summary = peak_summary(spectrum, codes);
-  if (format) return write_spectrum(o, *format, spectrum, summary);
+  if (format) return write_plot(o, *format, spectrum, summary);
   if (!summary) {
     print_error(display_name(o.path, false) + ": the range is flat: no fundamental");
     if (o.json) std::cout << "{}\n";

@@ -21,8 +21,8 @@ struct PlanDestroy {
   void operator()(fftw_plan_s* p) const { fftw_destroy_plan(p); }
 };
 
-// |X_k| for k = 0 ... N/2 of the real input.
-std::vector<double> magnitudes(const std::vector<double>& input) {
+// |X_k|^2 for k = 0 ... N/2 of the real input.
+std::vector<double> squared_magnitudes(const std::vector<double>& input) {
   const int n = static_cast<int>(input.size());
   const int bins = n / 2 + 1;
   std::unique_ptr<double, FftwFree> in(fftw_alloc_real(input.size()));
@@ -32,7 +32,11 @@ std::vector<double> magnitudes(const std::vector<double>& input) {
   std::copy(input.begin(), input.end(), in.get());
   fftw_execute(plan.get());
   std::vector<double> result(static_cast<std::size_t>(bins));
-  for (int k = 0; k < bins; ++k) result[static_cast<std::size_t>(k)] = std::hypot(out.get()[k][0], out.get()[k][1]);
+  for (int k = 0; k < bins; ++k) {
+    const double re = out.get()[k][0];
+    const double im = out.get()[k][1];
+    result[static_cast<std::size_t>(k)] = re * re + im * im;
+  }
   return result;
 }
 
@@ -118,15 +122,17 @@ Spectrum level_spectrum(std::span<const SampleCode> codes, int sampling_frequenc
   const auto w = window_values(window, n);
   std::vector<double> input(codes.size());
   for (std::size_t i = 0; i < codes.size(); ++i) input[i] = codes[i] * w[i];
-  const auto magnitude = magnitudes(input);
+  const auto squared = squared_magnitudes(input);
   const double gain = std::accumulate(w.begin(), w.end(), 0.0);  // N x CG
-  s.levels.resize(magnitude.size());
-  s.powers.resize(magnitude.size());
-  for (std::size_t k = 0; k < magnitude.size(); ++k) {
+  const double full_scale = gain * kMaxCode;
+  const double single_side = 4.0 / (full_scale * full_scale);
+  s.levels.resize(squared.size());
+  s.powers.resize(squared.size());
+  for (std::size_t k = 0; k < squared.size(); ++k) {
     const bool single = k == 0 || 2 * k == codes.size();
-    const double amplitude = (single ? 1.0 : 2.0) * magnitude[k] / (gain * kMaxCode);
-    s.powers[k] = amplitude * amplitude;
-    s.levels[k] = amplitude > 0 ? std::max(kLevelFloor, 20 * std::log10(amplitude)) : kLevelFloor;
+    const double power = squared[k] * (single ? single_side / 4 : single_side);
+    s.powers[k] = power;
+    s.levels[k] = power > 0 ? std::max(kLevelFloor, 10 * std::log10(power)) : kLevelFloor;
   }
   return s;
 }
