@@ -147,18 +147,6 @@ Items summary_items(const PeakSummary& p, bool json) {
   return items;
 }
 
-std::string spectrum_csv(const Spectrum& s) {
-  std::string text = "frequency (Hz),level (dBFS)\n";
-  text.reserve(static_cast<std::size_t>(s.bins()) * 32);
-  for (int k = 0; k < s.bins(); ++k) {
-    text += number_text(s.frequency(k));
-    text += ',';
-    text += number_text(s.levels[static_cast<std::size_t>(k)]);
-    text += '\n';
-  }
-  return text;
-}
-
 enum class SpectrumOut { Csv, Png, Pdf };
 
 std::optional<SpectrumOut> out_format_word(std::string_view word) {
@@ -218,7 +206,7 @@ int run_spectrum(const SpectrumOptions& o) {
   const std::span<const SampleCode> codes(loaded.state->doc.samples.data() + loaded.range.first,
                                           static_cast<std::size_t>(loaded.range.count()));
   const auto spectrum = level_spectrum(codes, loaded.state->doc.sampling_frequency, *window);
-  if (format == SpectrumOut::Csv) return store_bytes(*o.out, spectrum_csv(spectrum));
+  if (format == SpectrumOut::Csv) return store_bytes(*o.out, spectrum_csv_text(spectrum));
   const auto summary = peak_summary(spectrum, codes);
   if (format) return write_plot(o, *format, spectrum, summary);
   if (!summary) {

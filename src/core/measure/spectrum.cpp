@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 
+#include "measure/measurements.h"
 #include "measure/sine_fit.h"
 
 namespace zrt {
@@ -153,6 +154,18 @@ std::optional<PeakSummary> peak_summary(const Spectrum& s, std::span<const Sampl
   add_harmonics(s, p);
   add_sfdr(s, p);
   return p;
+}
+
+std::string spectrum_csv_text(const Spectrum& s) {
+  std::string text = "frequency (Hz),level (dBFS)\n";
+  text.reserve(static_cast<std::size_t>(s.bins()) * 32);
+  for (int k = 0; k < s.bins(); ++k) {
+    text += number_text(s.frequency(k));
+    text += ',';
+    text += number_text(s.levels[static_cast<std::size_t>(k)]);
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace zrt

@@ -3,6 +3,7 @@
 // transform is FFTW3's (double precision, any length); nothing outside this
 // subsystem sees it.
 #include <optional>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -53,5 +54,13 @@ struct PeakSummary {
 /// parabolic interpolation of the three levels around it. Absent for a
 /// flat range or when no bin lies outside DC's main lobe.
 std::optional<PeakSummary> peak_summary(const Spectrum& spectrum, std::span<const SampleCode> codes);
+
+}  // namespace zrt
+
+namespace zrt {
+
+/// The spectrum as CSV: the header `frequency (Hz),level (dBFS)` and one row
+/// per bin, each number the shortest fixed-point text that reads back the same.
+std::string spectrum_csv_text(const Spectrum& spectrum);
 
 }  // namespace zrt
