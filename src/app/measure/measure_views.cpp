@@ -54,6 +54,8 @@ void MeasureViews::refresh() {
   if (spectrum_) spectrum_->document_changed();
 }
 
+SpectrumWindow* MeasureViews::spectrum_window() const { return spectrum_.data(); }
+
 void MeasureViews::show_spectrum() {
   if (!spectrum_) spectrum_ = new SpectrumWindow(state_, &frame_);
   spectrum_->document_changed();

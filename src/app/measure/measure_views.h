@@ -34,7 +34,7 @@ class MeasureViews {
 
   QDockWidget* panel_dock() const { return dock_; }
   MeasurementsPanel* panel() const { return panel_; }
-  SpectrumWindow* spectrum_window() const { return spectrum_; }
+  SpectrumWindow* spectrum_window() const;
 
  private:
   void refresh();

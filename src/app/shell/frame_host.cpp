@@ -14,6 +14,7 @@
 #include "editor/document_window.h"
 #include "editor/mapping.h"
 #include "editor/view_window.h"
+#include "measure/measure_views.h"
 #include "printing/print_commands.h"
 #include "shell/frame_window.h"
 #include "shell/status_bar.h"
@@ -129,6 +130,9 @@ void FrameHost::toggled(int id) {
     f_.toolbar_->setVisible(flags.toolbar_visible);
   } else if (id == cmd::StatusBar) {
     f_.status_->setVisible(flags.statusbar_visible);
+  } else if (id == cmd::Measurements) {
+    f_.measure_->follow_document();
+    return;
   } else {
     if (!f_.document_) return;
     f_.document_->view_window()->setVisible(f_.state_.view_window_visible);
@@ -149,6 +153,7 @@ void FrameHost::run_window_command(int id) {
       if (f_.exit_requested()) f_.close();
       break;
     case cmd::About: show_about_dialog(&f_); break;
+    case cmd::Spectrum: f_.measure_->show_spectrum(); break;
     case cmd::CancelDrag:
       if (f_.document_) f_.document_->zoom_window()->cancel_drag();
       break;

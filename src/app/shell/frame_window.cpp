@@ -20,6 +20,7 @@
 #include "editor/view_window.h"
 #include "files/file_commands.h"
 #include "formats/waveform_files.h"
+#include "measure/measure_views.h"
 #include "printing/print_commands.h"
 #include "resources/fonts.h"
 #include "resources/images.h"
@@ -63,6 +64,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   setWindowTitle(title());
   setWindowIcon(application_icon());
   build_menu();
+  measure_ = std::make_unique<MeasureViews>(state_, *this);
 
   auto* client = new FrameClient;
   setCentralWidget(client);
@@ -149,7 +151,8 @@ void FrameWindow::build_menu() {
         if (id >= cmd::FreeHand && id <= cmd::Select) a->setActionGroup(tools);
         if (id == cmd::XScaleLength || id == cmd::XScaleTime) a->setActionGroup(x_scale);
         if (id == cmd::YScaleAmpl || id == cmd::YScalePercent) a->setActionGroup(y_scale);
-        if (id == cmd::ToolBar || id == cmd::StatusBar || id == cmd::ViewWindow || a->actionGroup())
+        if (id == cmd::ToolBar || id == cmd::StatusBar || id == cmd::ViewWindow || id == cmd::Measurements ||
+            a->actionGroup())
           a->setCheckable(true);
       }
     }
@@ -261,6 +264,7 @@ void FrameWindow::sync_marks() {
   menu_action(cmd::ToolBar)->setChecked(state_.transfer.toolbar_visible);
   menu_action(cmd::StatusBar)->setChecked(state_.transfer.statusbar_visible);
   menu_action(cmd::ViewWindow)->setChecked(state_.view_window_visible);
+  menu_action(cmd::Measurements)->setChecked(state_.measurements_visible);
 }
 
 void FrameWindow::create_document_window() {
@@ -287,6 +291,7 @@ void FrameWindow::create_document_window() {
     return close_active_document(state_, *host_);
   };
   hooks.destroyed = [this] { write_settings(); };
+  measure_->watch(hooks.zoom);
   document_ = new DocumentWindow(state_, std::move(hooks));
   subwindow_ = client_->addSubWindow(document_);
   subwindow_->setObjectName(QStringLiteral("Korvane2"));
@@ -294,6 +299,7 @@ void FrameWindow::create_document_window() {
   subwindow_->setWindowTitle(QString::fromStdString(state_.document_name));
   subwindow_->showMaximized();
   set_document_commands_enabled(true);
+  measure_->follow_document();
 }
 
 void FrameWindow::destroy_document_window() {
@@ -309,6 +315,7 @@ void FrameWindow::destroy_document_window() {
   // Deferred: this may run inside the sub-window's own close event.
   sub->deleteLater();
   closing_subwindow_ = sub;
+  measure_->follow_document();
 }
 
 void FrameWindow::sync_document_window() {
@@ -368,6 +375,7 @@ void FrameWindow::on_command(int id) {
       if (state_.transfer_busy) sync_marks();  // undo any mark that the toolkit moved by itself
       break;
   }
+  measure_->follow_document();
 }
 
 void FrameWindow::open_file_argument(const std::string& path) {

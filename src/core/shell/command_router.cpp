@@ -120,7 +120,13 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
       flip(state.view_window_visible);
       host.toggled(id);
       break;
+    case cmd::Measurements:
+      if (!open) break;
+      flip(state.measurements_visible);
+      host.toggled(id);
+      break;
     case cmd::Transmit:
+    case cmd::Spectrum:
       if (open) host.run_window_command(id);
       break;
     case cmd::Exit: host.run_window_command(id); return CommandOutcome::Nothing;

@@ -30,7 +30,8 @@ std::vector<MenuEntry> build_main_menu() {
                                                    item("Zoom Mi&n", VZoomMin), item("Zoom Ma&x", VZoomMax)}),
                         separator(), submenu("&X Scale", {item("&Time", XScaleTime), item("&Length", XScaleLength)}),
                         submenu("&Y Scale", {item("&Ampl", YScaleAmpl), item("&%", YScalePercent)}), separator(),
-                        item("&Select Scale...", SelectScale)}),
+                        item("&Select Scale...", SelectScale), separator(), item("&Measurements", Measurements),
+                        item("S&pectrum...", Spectrum)}),
       submenu("&Math", {item("Add Wave Form", AddWaveForm), item("Add Wave Buffer", AddWaveBuffer),
                         item("Sub Wave Form", SubWaveForm), item("Sub Wave Buffer", SubWaveBuffer),
                         item("Mul Wave Form", MulWaveForm), item("Mul Wave Buffer", MulWaveBuffer), separator(),
@@ -106,7 +107,9 @@ const std::vector<int>& document_only_commands() {
                                        MirrorHorizontal,
                                        MirrorVertical,
                                        SelectScale,
-                                       Formula};
+                                       Formula,
+                                       Measurements,
+                                       Spectrum};
   return ids;
 }
 

@@ -23,9 +23,9 @@ TEST(MainMenu, EveryMenuIdOnceAndDocumentCommandsAreMenuItems) {
   collect_ids(main_menu(), ids);
   const std::set<int> unique(ids.begin(), ids.end());
   EXPECT_EQ(unique.size(), ids.size());
-  EXPECT_EQ(ids.size(), 52u);  // 1 ... 55 without 17, 22, 27, 30 and 42, plus 32771 and Formula (56)
+  EXPECT_EQ(ids.size(), 54u);  // 1 ... 55 without 17, 22, 27, 30 and 42, plus 32771, Formula (56), Measurements (57) and Spectrum (58)
   for (int id : document_only_commands()) EXPECT_TRUE(unique.count(id)) << id;
-  EXPECT_EQ(document_only_commands().size(), 29u);  // with Formula
+  EXPECT_EQ(document_only_commands().size(), 31u);  // with Formula, Measurements and Spectrum
   for (const auto& t : toolbar_entries())
     if (t.id != 0) {
       EXPECT_TRUE(unique.count(t.id)) << t.id;
