@@ -122,7 +122,9 @@ void draw_markers(QPainter& p, const SpectrumGeometry& g, const PeakSummary& sum
     if (f <= 0 && g.log_frequency()) return;
     const QPointF at(g.x_of(f), g.y_of(level));
     p.drawEllipse(at, 3, 3);
-    p.drawText(at + QPointF(5, -5), label);
+    // Below the mark where the plot's top would cut the label off.
+    const bool room_above = at.y() - g.plot().top() > 16;
+    p.drawText(at + QPointF(5, room_above ? -5 : 14), label);
   };
   mark(summary.fundamental, summary.level, QStringLiteral("F"));
   for (const auto& h : summary.harmonics) mark(h.frequency, summary.level + h.level_dbc, QString::number(h.order));
