@@ -1,6 +1,7 @@
 // The Measurements panel and the Spectrum window in the frame: the View
 // menu's rows, the panel's values after a selection made with the mouse,
 // the spectrum redrawn after an edit, its exports read back.
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
@@ -60,6 +61,13 @@ class MeasureGuiTest : public QObject {
   void click(QPoint p) {
     QTest::mousePress(canvas(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, p);
+  }
+
+  // Moves go straight to the canvas, as the zoom window's own tests send them.
+  void move(QPoint p) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &event);
   }
 
   // A dark pixel (the trace or a marker) in columns x-1 ... x+1 of the plot above row y.
@@ -174,6 +182,17 @@ class MeasureGuiTest : public QObject {
     // The readout under the mouse at the peak.
     const QPoint at(static_cast<int>(std::lround(g2.x_of(100.0 * 1000000 / 4096))), static_cast<int>(g2.y_of(-10)));
     QVERIFY2(plot->readout_at(at).contains(QStringLiteral("kHz")), qPrintable(plot->readout_at(at)));
+
+    // Live during a Free Hand drag: every stroke's move is in the next paint.
+    frame_->on_command(cmd::FreeHand);
+    const auto levels_before = plot->spectrum().levels;
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, {100, 100});
+    move({160, 400});
+    const auto levels_during = plot->spectrum().levels;
+    QVERIFY(levels_during != levels_before);
+    move({260, 100});
+    QVERIFY(plot->spectrum().levels != levels_during);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, {260, 100});
 
     // It stays open without a document, with an empty plot.
     test::answer_message_box(QMessageBox::No);  // the changes are not saved
