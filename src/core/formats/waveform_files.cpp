@@ -6,7 +6,9 @@
 #include "files/native_file.h"
 #include "files/text_file.h"
 #include "formats/csv_file.h"
+#include "formats/mat_file.h"
 #include "formats/npy_file.h"
+#include "formats/npz_file.h"
 #include "formats/wav_file.h"
 #include "numtext/dialog_number.h"
 
@@ -51,7 +53,9 @@ DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const R
     case FileFormat::Csv: return parse_csv_file(bytes, options.column);
     case FileFormat::Wav: return parse_wav_file(bytes, options.channel);
     case FileFormat::Npy: return parse_npy_file(bytes);
-    default: return refuse("not a CSV, WAV or NumPy file");
+    case FileFormat::Mat: return parse_mat_file(bytes, options.variable);
+    case FileFormat::Npz: return parse_npz_file(bytes, options.variable);
+    default: return refuse("not a CSV, WAV, NumPy or MATLAB file");
   }
 }
 
@@ -100,6 +104,8 @@ std::optional<std::string> document_bytes(FileFormat format, const Document& doc
     case FileFormat::Csv: return csv_file_bytes(doc);
     case FileFormat::Wav: return wav_file_bytes(doc, error);
     case FileFormat::Npy: return npy_file_bytes(doc);
+    case FileFormat::Mat: return mat_file_bytes(doc, error);
+    case FileFormat::Npz: return npz_file_bytes(doc, error);
   }
   return std::nullopt;
 }

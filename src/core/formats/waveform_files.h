@@ -21,6 +21,7 @@ struct ReadOptions {
   std::optional<std::string> amplitude;  // SELECT SCALE amplitude text, instead of what the file carries
   int column = 0;                        // CSV value column from 1 (the time column is 1); 0: the file's own
   int channel = 1;                       // WAV channel from 1
+  std::string variable;                  // MATLAB variable or NumPy archive array; empty: the first vector
 };
 
 /// The outcome of reading a file into the document.
