@@ -58,9 +58,9 @@ void add_generate_command(CLI::App& app, int& exit_code) {
   sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text (hertz, digits)");
   sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text (volts)");
   sub->add_option("-o,--output", o->out,
-                  "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, else native), or -")
+                  "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native), or -")
       ->required();
-  sub->add_option("--format", o->format, "Format of -o - (standard output): native (default), text, csv, wav or npy");
+  sub->add_option("--format", o->format, "Format of -o - (standard output): native (default), text, csv, wav, npy, mat or npz");
   sub->callback([&exit_code, o] {
     std::optional<FileFormat> given;
     if (!read_format_option("generate", o->format, {o->out}, given)) {
