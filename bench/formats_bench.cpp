@@ -1,5 +1,7 @@
-// Writing and reading a full 131072-sample waveform as CSV, WAV and NumPy
-// bytes: the writer, then the reader into the document (values to codes).
+// Writing and reading a full 131072-sample waveform as CSV, WAV, NumPy,
+// MATLAB and NumPy archive bytes: the writer, then the reader into the
+// document (values to codes). The MATLAB and archive readers are meant to
+// take at most 1.5 x the NumPy reader's time.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -49,6 +51,10 @@ BENCHMARK_CAPTURE(write_format, Wav, zrt::FileFormat::Wav)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(read_format, Wav, zrt::FileFormat::Wav)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(write_format, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(read_format, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_format, Mat, zrt::FileFormat::Mat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_format, Mat, zrt::FileFormat::Mat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_format, Npz, zrt::FileFormat::Npz)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_format, Npz, zrt::FileFormat::Npz)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -234,17 +234,17 @@ int read_mat(const char* bytes, size_t size, const char* variable, zrt770_mat_re
 
   const VarInfo* chosen = nullptr;
   for (const VarInfo& info : infos) {
-    if (!wanted.empty()) {
-      if (info.name == wanted) {
-        chosen = &info;
-        break;
-      }
-      continue;
-    }
-    // Scalars are the file's settings (fs, amplitude and the like), not a waveform.
-    if (info.numeric && info.vector && info.count != 1) {
+    if (!wanted.empty() ? info.name == wanted : info.numeric && info.vector && info.count > 1) {
       chosen = &info;
       break;
+    }
+  }
+  // Scalars are mostly a file's settings (dt, n and the like); one is the
+  // waveform only when nothing longer is there (a waveform of one sample).
+  for (const VarInfo& info : infos) {
+    if (chosen != nullptr || !wanted.empty()) break;
+    if (info.numeric && info.count == 1 && !zrt::is_sampling_name(info.name) && !zrt::is_amplitude_name(info.name)) {
+      chosen = &info;
     }
   }
   if (chosen == nullptr) {
