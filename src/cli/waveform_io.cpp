@@ -127,13 +127,18 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
 int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options) {
   reset_document(state);  // as a new document window does
   std::string error;
-  const auto bytes = path == kStandardStream ? read_standard_input(error) : read_whole_file(path, &error);
+  std::optional<ReadReport> read;
+  if (path == kStandardStream) {
+    if (const auto bytes = read_standard_input(error)) read = read_document(state, format, *bytes, options);
+  } else {
+    read = read_document_file(state, format, path, options, error);
+  }
   const std::string name = display_name(path, false);
-  if (!bytes) {
+  if (!read) {
     print_file_error(name, FileAction::Read, error);
     return kExitFailed;
   }
-  const ReadReport report = read_document(state, format, *bytes, options);
+  const ReadReport& report = *read;
   if (!report.ok()) {
     print_error(name + ": " + report.error);
     return kExitFailed;

@@ -59,7 +59,7 @@ const zrt770_mat_module* load_module(std::string& error) {
     return nullptr;
   }
   const zrt770_mat_module* module = entry(ZRT770_MAT_MODULE_VERSION);
-  if (module == nullptr || module->version != ZRT770_MAT_MODULE_VERSION || module->read == nullptr ||
+  if (module == nullptr || module->version != ZRT770_MAT_MODULE_VERSION || module->read == nullptr || module->read_path == nullptr ||
       module->write == nullptr || module->release == nullptr) {
     error = "the MATLAB file module " + where + " is of version " +
             (module != nullptr ? std::to_string(module->version) : std::string("unknown")) + ", this program needs " +
@@ -67,6 +67,21 @@ const zrt770_mat_module* load_module(std::string& error) {
     return nullptr;
   }
   return module;
+}
+
+// The module's answer as values; the module's memory is released.
+DecodedFile take_read(const zrt770_mat_module& module, int status, zrt770_mat_read& read) {
+  const std::unique_ptr<double, void (*)(void*)> values(read.values, module.release);
+  if (status == 0) {
+    read.error[sizeof read.error - 1] = '\0';
+    return refuse(read.error);
+  }
+  ImportedValues wave;
+  if (read.has_sampling) wave.sampling_frequency = read.sampling;
+  if (read.has_amplitude) wave.amplitude_range = read.amplitude;
+  DecodedFile decoded = collect_values(read.count, [&](std::size_t i) { return values.get()[i]; }, std::move(wave));
+  decoded.holds_more = read.holds_more != 0;
+  return decoded;
 }
 
 }  // namespace
@@ -77,18 +92,17 @@ DecodedFile parse_mat_file(std::string_view bytes, const std::string& variable) 
   const zrt770_mat_module* module = load_module(error);
   if (module == nullptr) return refuse(error);
   zrt770_mat_read read{};
-  if (module->read(bytes.data(), bytes.size(), variable.c_str(), &read) == 0) {
-    module->release(read.values);
-    read.error[sizeof read.error - 1] = '\0';
-    return refuse(read.error);
-  }
-  const std::unique_ptr<double, void (*)(void*)> values(read.values, module->release);
-  ImportedValues wave;
-  if (read.has_sampling) wave.sampling_frequency = read.sampling;
-  if (read.has_amplitude) wave.amplitude_range = read.amplitude;
-  DecodedFile decoded = collect_values(read.count, [&](std::size_t i) { return values.get()[i]; }, std::move(wave));
-  decoded.holds_more = read.holds_more != 0;
-  return decoded;
+  const int status = module->read(bytes.data(), bytes.size(), variable.c_str(), &read);
+  return take_read(*module, status, read);
+}
+
+DecodedFile parse_mat_path(const std::string& path, const std::string& variable) {
+  std::string error;
+  const zrt770_mat_module* module = load_module(error);
+  if (module == nullptr) return refuse(error);
+  zrt770_mat_read read{};
+  const int status = module->read_path(path.c_str(), variable.c_str(), &read);
+  return take_read(*module, status, read);
 }
 
 std::optional<std::string> mat_file_bytes(const Document& doc, std::string* error) {

@@ -32,8 +32,15 @@ struct Member {
   std::string name;  // without ".npy", as numpy.load names it
 };
 
+// A member's whole content (not zero-filled first: zip_fread writes it all).
+struct Content {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
 // The member's whole content, or the reason it cannot be read.
-std::optional<std::string> read_member(zip_t* archive, const Member& member, std::string& error) {
+std::optional<Content> read_member(zip_t* archive, const Member& member, std::string& error) {
   const std::string where = "the archive member " + member.name + std::string(kNpyEnding);
   zip_stat_t stat;
   zip_stat_init(&stat);
@@ -50,10 +57,11 @@ std::optional<std::string> read_member(zip_t* archive, const Member& member, std
     error = where + " cannot be read: " + zip_strerror(archive);
     return std::nullopt;
   }
-  std::string content(static_cast<std::size_t>(stat.size), '\0');
+  Content content{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(stat.size) + 1),
+                  static_cast<std::size_t>(stat.size)};
   zip_uint64_t got = 0;
   while (got < stat.size) {
-    const zip_int64_t n = zip_fread(file.get(), content.data() + got, stat.size - got);
+    const zip_int64_t n = zip_fread(file.get(), content.bytes.get() + got, stat.size - got);
     if (n < 0) {
       error = where + " cannot be read: " + zip_file_strerror(file.get());
       return std::nullopt;
@@ -73,7 +81,7 @@ std::optional<std::string> read_member(zip_t* archive, const Member& member, std
 
 // The value of a one-element numeric member (fs, amplitude); nullopt for
 // any other member, and for a value that is not finite.
-std::optional<double> scalar_value(const std::string& content) {
+std::optional<double> scalar_value(std::string_view content) {
   const NpyArray array = read_npy_array(content);
   if (!array.error.empty() || array.count != 1) return std::nullopt;
   const double v = npy_element(array, 0);
@@ -141,7 +149,7 @@ DecodedFile parse_npz_file(std::string_view bytes, const std::string& variable) 
     const auto content = read_member(archive.get(), m, error);
     if (!content) return refuse(error);
     if (wanted) {
-      DecodedFile decoded = parse_npy_file(*content);
+      DecodedFile decoded = parse_npy_file(content->view());
       if (decoded.wave) {
         chosen = std::move(decoded);
         chosen_index = i;
@@ -152,7 +160,7 @@ DecodedFile parse_npz_file(std::string_view bytes, const std::string& variable) 
       passed_over += (passed_over.empty() ? "" : "; ") + m.name + ": " + decoded.error;
     }
     if (scale_name && (!chosen_index || *chosen_index != i)) {
-      const auto value = scalar_value(*content);
+      const auto value = scalar_value(content->view());
       if (!value) continue;
       (is_sampling_name(m.name) ? sampling : amplitude) = value;
       ++used;

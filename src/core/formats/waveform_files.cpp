@@ -1,5 +1,11 @@
 #include "formats/waveform_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "document/document.h"
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
@@ -80,7 +86,12 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
     parse_text_file(bytes, state.doc);
     return report;
   }
-  const DecodedFile decoded = decode_value_file(format, bytes, options);
+  return read_decoded(state, decode_value_file(format, bytes, options), options);
+}
+
+ReadReport read_decoded(AppState& state, const DecodedFile& decoded, const ReadOptions& options) {
+  ReadReport report;
+  reset_document(state);
   if (!decoded.wave) {
     report.error = decoded.error;
     return report;
@@ -95,6 +106,27 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
   reset_document(state);
   fill_document(state, *decoded.wave, report);
   return report;
+}
+
+std::optional<ReadReport> read_document_file(AppState& state, FileFormat format, const std::string& path,
+                                            const ReadOptions& options, std::string& error) {
+  if (format == FileFormat::Mat) {
+    // libmatio opens the file itself, but says nothing of why it cannot:
+    // the system's reason comes from opening it here first.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int reason = fd < 0 ? errno : (st.st_mode & S_IFMT) == S_IFDIR ? EISDIR : 0;
+    if (fd >= 0) ::close(fd);
+    if (reason != 0) {
+      error = system_reason(reason);
+      return std::nullopt;
+    }
+    if (regular) return read_decoded(state, parse_mat_path(path, options.variable), options);
+  }
+  const auto bytes = read_whole_file(path, &error);
+  if (!bytes) return std::nullopt;
+  return read_document(state, format, *bytes, options);
 }
 
 std::optional<std::string> document_bytes(FileFormat format, const Document& doc, std::string* error) {

@@ -48,6 +48,16 @@ ImpliedScale implied_scale(const ImportedValues& wave);
 /// On an error the document is left reset and empty.
 ReadReport read_document(AppState& state, FileFormat format, std::string_view bytes, const ReadOptions& options = {});
 
+/// The values of a decoded file into the state's document, as
+/// read_document puts those of the bytes it decodes.
+ReadReport read_decoded(AppState& state, const DecodedFile& decoded, const ReadOptions& options = {});
+
+/// Reads the file at `path` as read_document reads its bytes (a MATLAB file
+/// is opened by libmatio itself, sparing a copy through memory). nullopt
+/// with `error` (the system's reason) when the file cannot be read.
+std::optional<ReadReport> read_document_file(AppState& state, FileFormat format, const std::string& path,
+                                            const ReadOptions& options, std::string& error);
+
 /// The file image of the document in `format`; nullopt (and `error`) when
 /// the format cannot hold it (a WAV file needs a sampling frequency of at
 /// least 1 Hz).

@@ -152,26 +152,30 @@ VarInfo describe(const matvar_t& var) {
   return info;
 }
 
-// Element i of a variable's data as libmatio stored it, as a double.
-double element(const matvar_t& var, size_t i) {
-  const auto* p = static_cast<const unsigned char*>(var.data) + i * static_cast<size_t>(var.data_size);
-  auto load = [p](auto zero) {
-    decltype(zero) v;
-    std::memcpy(&v, p, sizeof v);
-    return static_cast<double>(v);
-  };
+template <typename T>
+void convert(const void* data, size_t count, double* out) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < count; ++i) {
+    T v;
+    std::memcpy(&v, p + i * sizeof(T), sizeof v);
+    out[i] = static_cast<double>(v);
+  }
+}
+
+// The first `count` elements of a variable's data, as libmatio stored them, as doubles.
+void copy_elements(const matvar_t& var, size_t count, double* out) {
   switch (var.data_type) {
-    case MAT_T_DOUBLE: return load(double{});
-    case MAT_T_SINGLE: return load(float{});
-    case MAT_T_INT8: return load(std::int8_t{});
-    case MAT_T_UINT8: return load(std::uint8_t{});
-    case MAT_T_INT16: return load(std::int16_t{});
-    case MAT_T_UINT16: return load(std::uint16_t{});
-    case MAT_T_INT32: return load(std::int32_t{});
-    case MAT_T_UINT32: return load(std::uint32_t{});
-    case MAT_T_INT64: return load(std::int64_t{});
-    case MAT_T_UINT64: return load(std::uint64_t{});
-    default: return 0;
+    case MAT_T_DOUBLE: std::memcpy(out, var.data, count * sizeof(double)); break;
+    case MAT_T_SINGLE: convert<float>(var.data, count, out); break;
+    case MAT_T_INT8: convert<std::int8_t>(var.data, count, out); break;
+    case MAT_T_UINT8: convert<std::uint8_t>(var.data, count, out); break;
+    case MAT_T_INT16: convert<std::int16_t>(var.data, count, out); break;
+    case MAT_T_UINT16: convert<std::uint16_t>(var.data, count, out); break;
+    case MAT_T_INT32: convert<std::int32_t>(var.data, count, out); break;
+    case MAT_T_UINT32: convert<std::uint32_t>(var.data, count, out); break;
+    case MAT_T_INT64: convert<std::int64_t>(var.data, count, out); break;
+    case MAT_T_UINT64: convert<std::uint64_t>(var.data, count, out); break;
+    default: break;
   }
 }
 
@@ -202,34 +206,51 @@ std::optional<double> scalar_value(mat_t* mat, const VarInfo& info) {
   if (!info.numeric || info.count != 1) return std::nullopt;
   const MatVar var = read_variable(mat, info.name);
   if (!var) return std::nullopt;
-  const double v = element(*var, 0);
+  double v = 0;
+  copy_elements(*var, 1, &v);
   if (!(v - v == 0)) return std::nullopt;  // not finite
   return v;
 }
 
+bool fail_read(zrt770_mat_read* out, const std::string& reason) {
+  set_error(out->error, sizeof out->error, reason);
+  return false;
+}
+
+bool read_opened(mat_t* opened, const char* variable, zrt770_mat_read* out);
+
 int read_mat(const char* bytes, size_t size, const char* variable, zrt770_mat_read* out) {
   *out = zrt770_mat_read{};
-  auto fail = [out](const std::string& reason) {
-    set_error(out->error, sizeof out->error, reason);
-    return 0;
-  };
   quiet_libraries();
   ScratchFile memory(false);
-  if (!memory.ok() || !memory.write_all(bytes, size)) return fail("cannot hold the file in memory");
+  if (!memory.ok() || !memory.write_all(bytes, size)) return fail_read(out, "cannot hold the file in memory");
   MatFile mat(Mat_Open(memory.path().c_str(), MAT_ACC_RDONLY));
-  if (!mat) return fail("not a MATLAB file of format 4, 5 or 7.3 (libmatio cannot open it)");
+  if (!mat) return fail_read(out, "not a MATLAB file of format 4, 5 or 7.3 (libmatio cannot open it)");
   std::optional<ScratchFile> disk;
   if (Mat_GetVersion(mat.get()) == MAT_FT_MAT73) {
     mat.reset();
     disk.emplace(true);
-    if (!disk->ok() || !disk->write_all(bytes, size)) return fail("cannot write a temporary file for HDF5");
+    if (!disk->ok() || !disk->write_all(bytes, size)) return fail_read(out, "cannot write a temporary file for HDF5");
     mat.reset(Mat_Open(disk->path().c_str(), MAT_ACC_RDONLY));
     disk->remove_name();
-    if (!mat) return fail("a MATLAB file of format 7.3 that HDF5 cannot open");
+    if (!mat) return fail_read(out, "a MATLAB file of format 7.3 that HDF5 cannot open");
   }
+  return read_opened(mat.get(), variable, out) ? 1 : 0;
+}
 
+int read_mat_path(const char* path, const char* variable, zrt770_mat_read* out) {
+  *out = zrt770_mat_read{};
+  quiet_libraries();
+  const MatFile mat(Mat_Open(path, MAT_ACC_RDONLY));
+  if (!mat) return fail_read(out, "not a MATLAB file of format 4, 5 or 7.3 (libmatio cannot open it)");
+  return read_opened(mat.get(), variable, out) ? 1 : 0;
+}
+
+// The chosen variable and the scale of an opened file.
+bool read_opened(mat_t* opened, const char* variable, zrt770_mat_read* out) {
+  auto fail = [out](const std::string& reason) { return fail_read(out, reason); };
   std::vector<VarInfo> infos;
-  while (const MatVar var{Mat_VarReadNextInfo(mat.get())}) infos.push_back(describe(*var));
+  while (const MatVar var{Mat_VarReadNextInfo(opened)}) infos.push_back(describe(*var));
   const std::string wanted = variable != nullptr ? variable : "";
 
   const VarInfo* chosen = nullptr;
@@ -257,20 +278,20 @@ int read_mat(const char* bytes, size_t size, const char* variable, zrt770_mat_re
   if (!chosen->numeric || !chosen->vector) {
     return fail("the variable " + chosen->name + " is " + chosen->what + ", not a real numeric vector");
   }
-  const MatVar var = read_variable(mat.get(), chosen->name);
+  const MatVar var = read_variable(opened, chosen->name);
   if (!var) return fail("the variable " + chosen->name + " cannot be read (the file is damaged)");
 
   out->count = chosen->count;
   out->values = static_cast<double*>(std::malloc(out->count > 0 ? out->count * sizeof(double) : 1));
   if (out->values == nullptr) return fail("no memory for " + std::to_string(out->count) + " values");
-  for (size_t i = 0; i < out->count; ++i) out->values[i] = element(*var, i);
+  copy_elements(*var, out->count, out->values);
 
   size_t used = 1;
   for (const VarInfo& info : infos) {
     if (&info == chosen) continue;
     const bool sampling = zrt::is_sampling_name(info.name);
     if (!sampling && !zrt::is_amplitude_name(info.name)) continue;
-    const auto value = scalar_value(mat.get(), info);
+    const auto value = scalar_value(opened, info);
     if (!value) continue;
     ++used;
     if (sampling) {
@@ -282,7 +303,7 @@ int read_mat(const char* bytes, size_t size, const char* variable, zrt770_mat_re
     }
   }
   out->holds_more = used < infos.size() ? 1 : 0;
-  return 1;
+  return true;
 }
 
 bool write_double(mat_t* mat, const char* name, const double* values, size_t rows, size_t columns) {
@@ -325,7 +346,7 @@ int write_mat(const double* y, size_t count, double fs, double amplitude, char**
 
 void release(void* memory) { std::free(memory); }
 
-constexpr zrt770_mat_module kModule{ZRT770_MAT_MODULE_VERSION, read_mat, write_mat, release};
+constexpr zrt770_mat_module kModule{ZRT770_MAT_MODULE_VERSION, read_mat, read_mat_path, write_mat, release};
 
 }  // namespace
 
