@@ -188,7 +188,11 @@ REFUSALS = [
     (["info", "stored.npz", "--variable", "z"],
      "zrt770: stored.npz: the archive holds no array z (it holds y, fs, amplitude)\n"),
     (["convert", "corrupt.npz", "out.dat"], None),
+    # libmatio opens a named file itself; the system's reason still comes first.
+    (["info", "missing.mat"], "zrt770: missing.mat: cannot read: No such file or directory\n"),
+    (["info", "folder.mat"], "zrt770: folder.mat: cannot read: Is a directory\n"),
 ]
+os.makedirs(path("folder.mat"), exist_ok=True)
 for args, says in REFUSALS:
     status, out, err = run(*args)
     if says is None:  # zlib's words for the damage vary with where it lies
@@ -198,6 +202,14 @@ for args, says in REFUSALS:
         ok = status == 1 and err == says
     if not ok:
         failures.append(f"{' '.join(args)}: status {status}, said {err!r}")
+
+# Standard input goes through memory, format 7.3 too.
+for name in ["v5.mat", "v73.mat"] if h5py is not None else ["v5.mat"]:
+    with open(path(name), "rb") as f:
+        piped = subprocess.run([ZRT770, "info", "-", "--format", "mat"], input=f.read(), capture_output=True)
+    status, out, _ = run("info", name)
+    if piped.returncode != 0 or piped.stdout.decode().replace("format: mat", "") != out.replace("format: mat", ""):
+        failures.append(f"{name} through standard input: {piped.stderr.decode().strip()}")
 
 for f in failures:
     print("FAIL:", f)
