@@ -6,7 +6,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "files/atomic_file.h"
 #include "formats/waveform_files.h"
 
 namespace zrt {
@@ -52,6 +55,23 @@ TEST(ArchiveFiles, OurFilesReadBackExactly) {
       EXPECT_EQ(read.doc.amplitude_range, d.amplitude);
       EXPECT_TRUE(std::equal(read.doc.samples.begin(), read.doc.samples.begin() + d.count, written->doc.samples.begin()));
     }
+  }
+}
+
+// Files holding more than the waveform and its scale, as numpy.savez and
+// scipy.io.savemat wrote them: y = [0.5, -1, 2], fs = 1000, a text `note`.
+TEST(ArchiveFiles, OtherFilesSayTheyHoldMore) {
+  for (const auto& [name, format] : {std::pair{"numpy_savez_extra.npz", FileFormat::Npz},
+                                     std::pair{"scipy_savemat_extra.mat", FileFormat::Mat}}) {
+    SCOPED_TRACE(name);
+    const auto bytes = read_whole_file(std::string(ZRT_TEST_DATA) + "/" + name);
+    ASSERT_TRUE(bytes);
+    const DecodedFile decoded = decode_value_file(format, *bytes);
+    ASSERT_TRUE(decoded.wave) << decoded.error;
+    EXPECT_TRUE(decoded.holds_more);
+    EXPECT_EQ(decoded.wave->values, (std::vector<double>{0.5, -1.0, 2.0}));
+    EXPECT_EQ(decoded.wave->sampling_frequency, 1000.0);
+    EXPECT_FALSE(decoded.wave->amplitude_range);
   }
 }
 
