@@ -54,8 +54,8 @@ void read_format(benchmark::State& bench, zrt::FileFormat format) {
 // the MATLAB file is opened by libmatio itself.
 void read_file_format(benchmark::State& bench, zrt::FileFormat format) {
   const auto written = full_state();
-  const std::string name = std::string("zrt770-bench-") + std::to_string(::getpid()) + "." +
-                           std::string(zrt::format_word(format));
+  const std::string name =
+      std::string("zrt770-bench-") + std::to_string(::getpid()) + "." + std::string(zrt::format_word(format));
   const std::string path = (std::filesystem::temp_directory_path() / name).string();
   if (!zrt::write_file_atomically(path, *zrt::document_bytes(format, written->doc))) {
     bench.SkipWithError("cannot write the file");

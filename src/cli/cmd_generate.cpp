@@ -100,7 +100,8 @@ void add_generate_command(CLI::App& app, int& exit_code) {
   sub->add_option("-o,--output", o->out,
                   "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native), or -")
       ->required();
-  sub->add_option("--format", o->format, "Format of -o - (standard output): native (default), text, csv, wav, npy, mat or npz");
+  sub->add_option("--format", o->format,
+                  "Format of -o - (standard output): native (default), text, csv, wav, npy, mat or npz");
   sub->callback([&exit_code, o] {
     std::optional<FileFormat> given;
     if (!read_format_option("generate", o->format, {o->out}, given)) {

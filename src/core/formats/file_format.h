@@ -26,8 +26,6 @@ std::string_view format_word(FileFormat format);
 /// True for the formats that carry no amplitude range of their own and are
 /// read as values (CSV, WAV, NumPy, MATLAB, NumPy archives), false for
 /// native and text.
-constexpr bool is_value_format(FileFormat format) {
-  return format != FileFormat::Native && format != FileFormat::Text;
-}
+constexpr bool is_value_format(FileFormat format) { return format != FileFormat::Native && format != FileFormat::Text; }
 
 }  // namespace zrt

@@ -59,8 +59,8 @@ const zrt770_mat_module* load_module(std::string& error) {
     return nullptr;
   }
   const zrt770_mat_module* module = entry(ZRT770_MAT_MODULE_VERSION);
-  if (module == nullptr || module->version != ZRT770_MAT_MODULE_VERSION || module->read == nullptr || module->read_path == nullptr ||
-      module->write == nullptr || module->release == nullptr) {
+  if (module == nullptr || module->version != ZRT770_MAT_MODULE_VERSION || module->read == nullptr ||
+      module->read_path == nullptr || module->write == nullptr || module->release == nullptr) {
     error = "the MATLAB file module " + where + " is of version " +
             (module != nullptr ? std::to_string(module->version) : std::string("unknown")) + ", this program needs " +
             std::to_string(ZRT770_MAT_MODULE_VERSION);
@@ -79,7 +79,8 @@ DecodedFile take_read(const zrt770_mat_module& module, int status, zrt770_mat_re
   ImportedValues wave;
   if (read.has_sampling) wave.sampling_frequency = read.sampling;
   if (read.has_amplitude) wave.amplitude_range = read.amplitude;
-  DecodedFile decoded = collect_values(read.count, [&](std::size_t i) { return values.get()[i]; }, std::move(wave));
+  DecodedFile decoded = collect_values(
+      read.count, [&](std::size_t i) { return values.get()[i]; }, std::move(wave));
   decoded.holds_more = read.holds_more != 0;
   return decoded;
 }

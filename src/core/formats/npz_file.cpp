@@ -167,8 +167,10 @@ DecodedFile parse_npz_file(std::string_view bytes, const std::string& variable) 
     }
   }
   if (!chosen) {
-    if (!variable.empty()) return refuse("the archive holds no array " + variable + " (it holds " + member_list(members) + ")");
-    if (passed_over.empty()) return refuse("the archive holds no array of numbers (it holds " + member_list(members) + ")");
+    if (!variable.empty())
+      return refuse("the archive holds no array " + variable + " (it holds " + member_list(members) + ")");
+    if (passed_over.empty())
+      return refuse("the archive holds no array of numbers (it holds " + member_list(members) + ")");
     return refuse("the archive holds no array of numbers in one row or column (" + passed_over + ")");
   }
   ImportedValues& wave = *chosen->wave;

@@ -109,7 +109,7 @@ ReadReport read_decoded(AppState& state, const DecodedFile& decoded, const ReadO
 }
 
 std::optional<ReadReport> read_document_file(AppState& state, FileFormat format, const std::string& path,
-                                            const ReadOptions& options, std::string& error) {
+                                             const ReadOptions& options, std::string& error) {
   if (format == FileFormat::Mat) {
     // libmatio opens the file itself, but says nothing of why it cannot:
     // the system's reason comes from opening it here first.

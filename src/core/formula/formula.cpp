@@ -297,10 +297,10 @@ void evaluate_chunk(std::string_view expression, const FormulaScale& scale, std:
     }
     if (parser.GetNumResults() != 1) {
       const int comma = first_outer_comma(expression);
-      chunk.outcome = invalid("The expression gives " + std::to_string(parser.GetNumResults()) +
-                                  " values separated by commas; one is expected (position " + std::to_string(comma) +
-                                  ").",
-                              comma);
+      chunk.outcome =
+          invalid("The expression gives " + std::to_string(parser.GetNumResults()) +
+                      " values separated by commas; one is expected (position " + std::to_string(comma) + ").",
+                  comma);
     }
   } catch (const mu::ParserError& error) {
     const int position = error.GetPos() < 0 ? place_of_unplaced_error(expression, error) : error.GetPos();
@@ -355,9 +355,8 @@ FormulaOutcome evaluate_formula_volts(std::string_view expression, const Formula
   for (const Chunk& chunk : chunks) {
     if (chunk.square_arguments_wrong) {
       const int at = first_wrong_square(expression);
-      return invalid("square takes one or two arguments: square(p) or square(p, duty) (position " +
-                         std::to_string(at) + ").",
-                     at);
+      return invalid(
+          "square takes one or two arguments: square(p) or square(p, duty) (position " + std::to_string(at) + ").", at);
     }
   }
   for (int j = 0; j < count; ++j) {

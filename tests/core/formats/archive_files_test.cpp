@@ -22,7 +22,8 @@ std::unique_ptr<AppState> state_with(int count, int sampling, float amplitude) {
   state->doc.last_index = count - 1;
   std::mt19937 random(19);
   std::uniform_int_distribution<int> code(kMinCode, kMaxCode);
-  for (int i = 0; i < count; ++i) state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(code(random));
+  for (int i = 0; i < count; ++i)
+    state->doc.samples[static_cast<std::size_t>(i)] = static_cast<SampleCode>(code(random));
   state->doc.samples[0] = kMaxCode;
   if (count > 1) state->doc.samples[1] = kMinCode;
   return state;
@@ -53,7 +54,8 @@ TEST(ArchiveFiles, OurFilesReadBackExactly) {
       EXPECT_EQ(read.doc.last_index, d.count - 1);
       EXPECT_EQ(read.doc.sampling_frequency, d.sampling);
       EXPECT_EQ(read.doc.amplitude_range, d.amplitude);
-      EXPECT_TRUE(std::equal(read.doc.samples.begin(), read.doc.samples.begin() + d.count, written->doc.samples.begin()));
+      EXPECT_TRUE(
+          std::equal(read.doc.samples.begin(), read.doc.samples.begin() + d.count, written->doc.samples.begin()));
     }
   }
 }
@@ -61,8 +63,8 @@ TEST(ArchiveFiles, OurFilesReadBackExactly) {
 // Files holding more than the waveform and its scale, as numpy.savez and
 // scipy.io.savemat wrote them: y = [0.5, -1, 2], fs = 1000, a text `note`.
 TEST(ArchiveFiles, OtherFilesSayTheyHoldMore) {
-  for (const auto& [name, format] : {std::pair{"numpy_savez_extra.npz", FileFormat::Npz},
-                                     std::pair{"scipy_savemat_extra.mat", FileFormat::Mat}}) {
+  for (const auto& [name, format] :
+       {std::pair{"numpy_savez_extra.npz", FileFormat::Npz}, std::pair{"scipy_savemat_extra.mat", FileFormat::Mat}}) {
     SCOPED_TRACE(name);
     const auto bytes = read_whole_file(std::string(ZRT_TEST_DATA) + "/" + name);
     ASSERT_TRUE(bytes);

@@ -309,8 +309,8 @@ bool read_opened(mat_t* opened, const char* variable, zrt770_mat_read* out) {
 bool write_double(mat_t* mat, const char* name, const double* values, size_t rows, size_t columns) {
   size_t dims[2] = {rows, columns};
   // libmatio only reads the values, though its type asks for a writable pointer.
-  const MatVar var(Mat_VarCreate(name, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims, const_cast<double*>(values),
-                                 MAT_F_DONT_COPY_DATA));
+  const MatVar var(
+      Mat_VarCreate(name, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims, const_cast<double*>(values), MAT_F_DONT_COPY_DATA));
   return var && Mat_VarWrite(mat, var.get(), MAT_COMPRESSION_NONE) == 0;
 }
 
