@@ -66,10 +66,10 @@ Measurements measure(const Document& doc, SampleRange range, Window window) {
   Measurements m = measure_levels(doc, range);
   if (!m.duration || m.samples < 2) return m;
   const auto codes = codes_of(doc, range);
-  const auto summary = peak_summary(level_spectrum(codes, doc.sampling_frequency, window), codes);
-  if (!summary || !(summary->fundamental * *m.duration >= 2)) return m;
-  m.frequency = summary->fundamental;
-  m.period = 1.0 / summary->fundamental;
+  const auto fundamental = fundamental_frequency(codes, doc.sampling_frequency, window);
+  if (!fundamental || !(*fundamental * *m.duration >= 2)) return m;
+  m.frequency = *fundamental;
+  m.period = 1.0 / *fundamental;
   return m;
 }
 

@@ -39,11 +39,11 @@ std::optional<std::array<double, 4>> solve(Matrix4 m) {
 // centred on the middle sample, scaled to -1/2 ... 1/2 (this keeps the
 // normal equations well conditioned). For every sample it calls
 // visit(index, cos, sin, t). The cosine and sine come from a rotation,
-// started afresh from std::cos and std::sin every 64 samples so that its
-// error stays near the last bit.
+// started afresh from std::cos and std::sin every 512 samples (its error
+// grows by about one part in 10^16 a step).
 template <typename Visit>
 void for_each_basis(std::size_t n, double w, Visit&& visit) {
-  constexpr std::size_t kBlock = 64;
+  constexpr std::size_t kBlock = 512;
   const double centre = (static_cast<double>(n) - 1) / 2;
   const double scale = 1.0 / static_cast<double>(n);
   const double cos_step = std::cos(w);

@@ -55,6 +55,11 @@ struct PeakSummary {
 /// flat range or when no bin lies outside DC's main lobe.
 std::optional<PeakSummary> peak_summary(const Spectrum& spectrum, std::span<const SampleCode> codes);
 
+/// The fundamental of peak_summary in hertz, found the same way but without
+/// the level of every bin (what the measurements need); nullopt where
+/// peak_summary is absent.
+std::optional<double> fundamental_frequency(std::span<const SampleCode> codes, int sampling_frequency, Window window);
+
 }  // namespace zrt
 
 namespace zrt {

@@ -47,7 +47,8 @@ int main_lobe_half_width(Window window) {
 namespace {
 
 // cos(2 pi j / n) for j = 0 ... n - 1 by a rotation, started afresh from
-// std::cos every 64 steps so that the error stays near the last bit.
+// std::cos every 512 steps (the rotation's error grows by about one part in
+// 10^16 a step).
 std::vector<double> cosine_table(int n) {
   std::vector<double> table(static_cast<std::size_t>(n));
   const double step = 2.0 * std::numbers::pi / n;
@@ -56,7 +57,7 @@ std::vector<double> cosine_table(int n) {
   double c = 1;
   double s = 0;
   for (int j = 0; j < n; ++j) {
-    if (j % 64 == 0) {
+    if (j % 512 == 0) {
       c = std::cos(step * j);
       s = std::sin(step * j);
     }
@@ -76,16 +77,19 @@ std::vector<double> window_values(Window window, int n) {
   std::vector<double> w(static_cast<std::size_t>(n), a[0]);
   if (a.size() == 1) return w;
   const auto table = cosine_table(n);
-  for (int i = 0; i < n; ++i) {
+  // turn[m] = (m i) mod n, stepped in integers: w[i] = w[n - i] stays exact for any n.
+  std::vector<std::size_t> turn(a.size(), 0);
+  const auto size = static_cast<std::size_t>(n);
+  for (std::size_t i = 0; i < size; ++i) {
     double value = a[0];
     double sign = -1;
     for (std::size_t m = 1; m < a.size(); ++m) {
-      // (m i) mod n in integers keeps w[i] = w[n - i] exact for any n.
-      const auto turn = static_cast<std::size_t>((static_cast<long long>(m) * i) % n);
-      value += sign * a[m] * table[turn];
+      value += sign * a[m] * table[turn[m]];
       sign = -sign;
+      turn[m] += m;
+      while (turn[m] >= size) turn[m] -= size;
     }
-    w[static_cast<std::size_t>(i)] = value;
+    w[i] = value;
   }
   return w;
 }
