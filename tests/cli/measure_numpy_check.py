@@ -85,7 +85,9 @@ SIGNALS = [
     ("sine between bins", sine(1000, 37.3), 37.3),
     ("sine of 8 cycles", sine(2000, 8.0, phase=0.2), 8.0),
     ("sine, odd length", sine(999, 20.77), 20.77),
+    # Prime lengths (4099, 8191, 131071) take the transform's chirp path, the others FFTW's own.
     ("sine, prime length", sine(4099, 101.5), 101.5),
+    ("sine, largest prime length", sine(131071, 5000.3, amplitude=1000), 5000.3),
     ("sine, full buffer", sine(131072, 1234.567, amplitude=2047), 1234.567),
     ("small sine", sine(8191, 300.25, amplitude=3), None),
     ("square wave", codes_of(np.where((np.arange(n_sq) * 10 // n_sq) % 2 == 0, 1500.0, -1500.0)), None),
