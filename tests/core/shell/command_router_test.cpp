@@ -64,13 +64,14 @@ std::unique_ptr<AppState> open_document(int length) {
 
 TEST(CommandRouter, DocumentCommandsDoNothingWithoutADocument) {
   for (int id : {cmd::Undo, cmd::Paste, cmd::Smooth, cmd::AddWaveForm, cmd::WaveForms, cmd::Resize, cmd::SelectAll,
-                 cmd::HZoomIn, cmd::ViewWindow, cmd::Transmit, cmd::Formula}) {
+                 cmd::HZoomIn, cmd::ViewWindow, cmd::Transmit, cmd::Formula, cmd::Measurements, cmd::Spectrum}) {
     AppState state;
     RecordingHost host;
     EXPECT_EQ(run_command(state, id, host), CommandOutcome::Refresh) << id;
     EXPECT_TRUE(host.calls.empty()) << id;
     EXPECT_EQ(state.pending_math, 0) << id;
     EXPECT_TRUE(state.view_window_visible) << id;
+    EXPECT_FALSE(state.measurements_visible) << id;
     EXPECT_EQ(state.doc.view.h_zoom_level, 0) << id;
   }
 }
@@ -160,7 +161,13 @@ TEST(CommandRouter, ToolsTogglesZoomAndWindowCommands) {
   EXPECT_EQ(state->x_scale, cmd::XScaleLength);
   EXPECT_EQ(run_command(*state, cmd::Exit, host), CommandOutcome::Nothing);
   run_command(*state, cmd::Print, host);
-  const std::vector<std::string> expected = {"tool", "toggled 53", "toggled 54", "zoom", "window 11", "window 9"};
+  run_command(*state, cmd::Measurements, host);
+  EXPECT_TRUE(state->measurements_visible);
+  run_command(*state, cmd::Measurements, host);
+  EXPECT_FALSE(state->measurements_visible);
+  run_command(*state, cmd::Spectrum, host);
+  const std::vector<std::string> expected = {"tool",     "toggled 53", "toggled 54", "zoom",     "window 11",
+                                             "window 9", "toggled 57", "toggled 57", "window 58"};
   EXPECT_EQ(host.calls, expected);
 }
 
