@@ -44,7 +44,8 @@ std::optional<long long> read_index(std::string_view command, std::string_view o
                                     const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   const auto value = parse_digits(*text);
-  if (!value) usage_error(command, std::string(option) + " " + in_quotes(*text) + " is not a sample index (digits only)");
+  if (!value)
+    usage_error(command, std::string(option) + " " + in_quotes(*text) + " is not a sample index (digits only)");
   return value;
 }
 
@@ -78,8 +79,8 @@ std::optional<SampleRange> checked_range(std::string_view command, const IndexTe
     return std::nullopt;
   }
   if (to - from < 1) {
-    usage_error(command, "the range " + std::to_string(from) + " ... " + std::to_string(to) +
-                             " holds fewer than 2 samples");
+    usage_error(command,
+                "the range " + std::to_string(from) + " ... " + std::to_string(to) + " holds fewer than 2 samples");
     return std::nullopt;
   }
   return SampleRange{static_cast<int>(from), static_cast<int>(to)};
@@ -179,8 +180,7 @@ int write_plot(const SpectrumOptions& o, SpectrumOut format, const Spectrum& s,
                const std::optional<PeakSummary>& summary) {
   std::string bytes;
   std::string error;
-  if (!draw_spectrum_plot(s, summary, format == SpectrumOut::Pdf ? PlotFormat::Pdf : PlotFormat::Png, bytes,
-                          error)) {
+  if (!draw_spectrum_plot(s, summary, format == SpectrumOut::Pdf ? PlotFormat::Pdf : PlotFormat::Png, bytes, error)) {
     print_error(display_name(*o.out, true) + ": " + error);
     return kExitFailed;
   }
@@ -190,8 +190,8 @@ int write_plot(const SpectrumOptions& o, SpectrumOut format, const Spectrum& s,
 int run_spectrum(const SpectrumOptions& o) {
   const auto window = window_from_name(o.window);
   if (!window) {
-    return usage_error("spectrum", "--window " + in_quotes(o.window) +
-                                       " is not a window (rect, hann, blackman-harris or flattop)");
+    return usage_error("spectrum",
+                       "--window " + in_quotes(o.window) + " is not a window (rect, hann, blackman-harris or flattop)");
   }
   std::optional<FileFormat> input_format;
   std::optional<SpectrumOut> format;
@@ -229,7 +229,8 @@ void add_measure_command(CLI::App& app, int& exit_code) {
 }
 
 void add_spectrum_command(CLI::App& app, int& exit_code) {
-  auto* sub = app.add_subcommand("spectrum", "Print the peak summary of samples I ... J of FILE, or write the spectrum");
+  auto* sub =
+      app.add_subcommand("spectrum", "Print the peak summary of samples I ... J of FILE, or write the spectrum");
   auto o = std::make_shared<SpectrumOptions>();
   add_range_options(*sub, *o);
   sub->add_option("--window", o->window, "rect, hann (default), blackman-harris or flattop");

@@ -136,9 +136,9 @@ class MeasureGuiTest : public QObject {
     QVERIFY(range);
     const auto m = measure(state_->doc, *range);
     QTRY_COMPARE(views().panel()->value_text("samples"), QString::number(range->count()));
-    QCOMPARE(views().panel()->value_text("peak-to-peak"),
-             QString::fromStdString(format_quantity(static_cast<float>(m.peak_to_peak), 3, QuantityStyle::Volt))
-                 .trimmed());
+    QCOMPARE(
+        views().panel()->value_text("peak-to-peak"),
+        QString::fromStdString(format_quantity(static_cast<float>(m.peak_to_peak), 3, QuantityStyle::Volt)).trimmed());
     const auto cursors = cursor_values(state_->doc, state_->selection);
     QCOMPARE(views().panel()->value_text("delta-t"),
              QString::fromStdString(format_quantity(static_cast<float>(*cursors.delta_t), 6, QuantityStyle::Seconds))

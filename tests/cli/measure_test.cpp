@@ -60,7 +60,7 @@ TEST_F(Measure, SpectrumSummaryAndCsvAndPlots) {
   const std::string csv = read_file(file("s.CSV"));
   EXPECT_EQ(csv.rfind("frequency (Hz),level (dBFS)\n0,", 0), 0u);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 51);  // 100 samples: bins 0 ... 50
-  EXPECT_NE(csv.find("\n99990,"), std::string::npos);            // bin 1 of 100 samples
+  EXPECT_NE(csv.find("\n99990,"), std::string::npos);           // bin 1 of 100 samples
 
   const auto to_stdout = run({"spectrum", "s.dat", "-o", "-", "--format", "csv"});
   EXPECT_EQ(to_stdout.out.rfind("frequency (Hz),level (dBFS)\n0,", 0), 0u);
@@ -110,8 +110,8 @@ TEST_F(Measure, BadRangesAndWindowsAreUsageErrorsThatWriteNothing) {
 }
 
 TEST_F(Measure, ScriptWordMeasuresTheLastSelectionElseTheWholeWaveform) {
-  const auto r = run({"run", "-"},
-                     "measure\nopen s.dat\nmeasure\nselect 100 599\nmeasure window=flattop\nselect 5 5\nmeasure\n");
+  const auto r =
+      run({"run", "-"}, "measure\nopen s.dat\nmeasure\nselect 100 599\nmeasure window=flattop\nselect 5 5\nmeasure\n");
   ASSERT_EQ(r.status, 0) << r.err;
   expect_one_error_line(r, "-:1: measure skipped: no document is open");
   std::istringstream in(r.out);

@@ -110,7 +110,8 @@ SpectrumWindow::SpectrumWindow(const AppState& state, QWidget* parent) : QWidget
   plot_ = new SpectrumPlot(state, this);
   window_choice_ = new QComboBox(this);
   window_choice_->setObjectName(QStringLiteral("window"));
-  for (const auto name : kWindowNames) window_choice_->addItem(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+  for (const auto name : kWindowNames)
+    window_choice_->addItem(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
   window_choice_->setCurrentIndex(static_cast<int>(kDefaultWindow));
   log_axis_ = new QCheckBox(QStringLiteral("&Logarithmic frequency"), this);
   log_axis_->setObjectName(QStringLiteral("log"));
@@ -162,12 +163,14 @@ bool SpectrumWindow::save(const QString& path, std::string_view bytes) {
 }
 
 bool SpectrumWindow::export_csv() {
-  const auto path = choose_path(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+  const auto path =
+      choose_path(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
   return path && save(*path, spectrum_csv_text(plot_->spectrum()));
 }
 
 bool SpectrumWindow::export_png() {
-  const auto path = choose_path(QStringLiteral("Export PNG"), QStringLiteral("PNG files (*.png)"), QStringLiteral("png"));
+  const auto path =
+      choose_path(QStringLiteral("Export PNG"), QStringLiteral("PNG files (*.png)"), QStringLiteral("png"));
   if (!path) return false;
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -13,8 +13,8 @@
 
 #include "plot_module.h"
 #include "print_page_painter.h"
-#include "spectrum_painter.h"
 #include "printing/print_page.h"
+#include "spectrum_painter.h"
 
 namespace zrt::cli {
 
@@ -143,9 +143,9 @@ extern "C" __attribute__((visibility("default"))) bool zrt770_plot_bytes(const z
 }
 
 extern "C" __attribute__((visibility("default"))) bool zrt770_spectrum_bytes(const zrt::Spectrum& spectrum,
-                                                                            const zrt::PeakSummary* summary,
-                                                                            zrt::cli::PlotFormat format,
-                                                                            std::string& bytes, std::string& error) {
+                                                                             const zrt::PeakSummary* summary,
+                                                                             zrt::cli::PlotFormat format,
+                                                                             std::string& bytes, std::string& error) {
   static_assert(std::is_same_v<decltype(&zrt770_spectrum_bytes), zrt::cli::SpectrumEntry>);
   return zrt::cli::spectrum_bytes(spectrum, summary, format, bytes, error);
 }

@@ -12,8 +12,8 @@ namespace zrt {
 namespace {
 
 std::span<const SampleCode> codes_of(const Document& doc, SampleRange range) {
-  return std::span<const SampleCode>(doc.samples).subspan(static_cast<std::size_t>(range.first),
-                                                           static_cast<std::size_t>(range.count()));
+  return std::span<const SampleCode>(doc.samples)
+      .subspan(static_cast<std::size_t>(range.first), static_cast<std::size_t>(range.count()));
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ struct Measurements {
   int samples = 0;
   std::optional<double> duration;  // seconds; absent for a sampling frequency of 0
   double min = 0, max = 0, peak_to_peak = 0, mean = 0, rms = 0, ac_rms = 0;  // volts
-  std::optional<double> frequency;  // hertz
-  std::optional<double> period;     // seconds
+  std::optional<double> frequency;                                           // hertz
+  std::optional<double> period;                                              // seconds
 };
 
 /// Levels of samples in `range` (which must lie within the waveform and
@@ -46,9 +46,9 @@ Measurements measure(const Document& doc, SampleRange range, Window window = kDe
 
 /// The selection read as a pair of cursors.
 struct CursorValues {
-  std::optional<double> delta_t;            // (end - start) / fs, seconds
-  std::optional<double> inverse_delta_t;    // hertz
-  double delta_v = 0;                       // volts between the top and bottom levels
+  std::optional<double> delta_t;          // (end - start) / fs, seconds
+  std::optional<double> inverse_delta_t;  // hertz
+  double delta_v = 0;                     // volts between the top and bottom levels
 };
 CursorValues cursor_values(const Document& doc, const Selection& selection);
 

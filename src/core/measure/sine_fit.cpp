@@ -106,10 +106,8 @@ std::optional<double> fit_sine_cycles(std::span<const double> y, double cycles_g
       d1 += d, dd += d * d;
       cr += c * r, sr += s * r, r1 += r, dr += d * r;
     });
-    const Matrix4 m = {{{cc, cs, c1, cd, cr},
-                        {cs, ss, s1, sd, sr},
-                        {c1, s1, static_cast<double>(n), d1, r1},
-                        {cd, sd, d1, dd, dr}}};
+    const Matrix4 m = {
+        {{cc, cs, c1, cd, cr}, {cs, ss, s1, sd, sr}, {c1, s1, static_cast<double>(n), d1, r1}, {cd, sd, d1, dd, dr}}};
     const auto step = solve(m);
     if (!step) return std::nullopt;
     a += (*step)[0];

@@ -3,8 +3,8 @@
 // transform is FFTW3's (double precision, any length); nothing outside this
 // subsystem sees it.
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "document/sample_code.h"
@@ -16,8 +16,8 @@ inline constexpr double kLevelFloor = -200.0;  // dBFS
 
 /// The one-sided spectrum of N samples: bins k = 0 ... N/2 at k x fs / N.
 struct Spectrum {
-  int samples = 0;         // N
-  double bin_width = 0;    // hertz, fs / N (0 for a sampling frequency of 0)
+  int samples = 0;       // N
+  double bin_width = 0;  // hertz, fs / N (0 for a sampling frequency of 0)
   Window window = kDefaultWindow;
   std::vector<double> levels;  // dBFS, never below kLevelFloor
   std::vector<double> powers;  // the same as power ratios to full scale, without the floor
@@ -32,20 +32,20 @@ struct Spectrum {
 Spectrum level_spectrum(std::span<const SampleCode> codes, int sampling_frequency, Window window);
 
 struct Harmonic {
-  int order = 0;          // 2 ... 5
-  double frequency = 0;   // hertz, order x the fundamental
-  double level_dbc = 0;   // the strongest bin within the main lobe around it, against the fundamental
+  int order = 0;         // 2 ... 5
+  double frequency = 0;  // hertz, order x the fundamental
+  double level_dbc = 0;  // the strongest bin within the main lobe around it, against the fundamental
 };
 
 struct PeakSummary {
-  int bin = 0;             // the strongest bin outside DC's main lobe
-  double cycles = 0;       // its refined position in bins (cycles over the range)
-  double fundamental = 0;  // hertz
-  double level = 0;        // dBFS of that bin
-  std::vector<Harmonic> harmonics;    // orders 2 ... 5 below fs / 2
-  std::optional<double> thd_db;       // harmonics 2 ... 10 below fs / 2; absent when none lies below it
+  int bin = 0;                      // the strongest bin outside DC's main lobe
+  double cycles = 0;                // its refined position in bins (cycles over the range)
+  double fundamental = 0;           // hertz
+  double level = 0;                 // dBFS of that bin
+  std::vector<Harmonic> harmonics;  // orders 2 ... 5 below fs / 2
+  std::optional<double> thd_db;     // harmonics 2 ... 10 below fs / 2; absent when none lies below it
   std::optional<double> thd_percent;
-  std::optional<double> sfdr;         // dBc; absent when no bin lies outside both main lobes
+  std::optional<double> sfdr;  // dBc; absent when no bin lies outside both main lobes
 };
 
 /// The peak summary of `spectrum`, made of `codes` (the same samples).

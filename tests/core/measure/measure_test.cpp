@@ -33,11 +33,11 @@ TEST(MeasuredRange, SelectionOfTwoOrMoreSamplesElseTheWholeWaveform) {
     int start, end;
     SampleRange expected;
   } cases[] = {
-      {0, 0, {0, 999}},       // no selection
-      {10, 10, {0, 999}},     // one sample
-      {10, 11, {10, 11}},     // two samples
+      {0, 0, {0, 999}},         // no selection
+      {10, 10, {0, 999}},       // one sample
+      {10, 11, {10, 11}},       // two samples
       {100, 5000, {100, 999}},  // clipped to the last index
-      {999, 5000, {0, 999}},  // clipped to one sample
+      {999, 5000, {0, 999}},    // clipped to one sample
   };
   for (const auto& c : cases) {
     state->selection.start = c.start;

@@ -23,7 +23,8 @@ TEST(MainMenu, EveryMenuIdOnceAndDocumentCommandsAreMenuItems) {
   collect_ids(main_menu(), ids);
   const std::set<int> unique(ids.begin(), ids.end());
   EXPECT_EQ(unique.size(), ids.size());
-  EXPECT_EQ(ids.size(), 54u);  // 1 ... 55 without 17, 22, 27, 30 and 42, plus 32771, Formula (56), Measurements (57) and Spectrum (58)
+  // 1 ... 55 without 17, 22, 27, 30 and 42, plus 32771, Formula (56), Measurements (57) and Spectrum (58)
+  EXPECT_EQ(ids.size(), 54u);
   for (int id : document_only_commands()) EXPECT_TRUE(unique.count(id)) << id;
   EXPECT_EQ(document_only_commands().size(), 31u);  // with Formula, Measurements and Spectrum
   for (const auto& t : toolbar_entries())
