@@ -65,7 +65,7 @@ void for_each_basis(std::size_t n, double w, Visit&& visit) {
 // A, B, C at a fixed frequency (the three-parameter fit): the start of the
 // Gauss-Newton iteration, which needs them only roughly, so long ranges are
 // fitted on every stride-th sample.
-std::optional<std::array<double, 3>> fit_at(std::span<const double> y, double w) {
+std::optional<std::array<double, 3>> fit_at(std::span<const SampleCode> y, double w) {
   Matrix4 m{};
   const std::size_t stride = std::max<std::size_t>(1, y.size() / 8192);
   for_each_basis(y.size(), w, [&](std::size_t i, double c, double s, double) {
@@ -84,7 +84,7 @@ std::optional<std::array<double, 3>> fit_at(std::span<const double> y, double w)
 
 }  // namespace
 
-std::optional<double> fit_sine_cycles(std::span<const double> y, double cycles_guess, double max_shift) {
+std::optional<double> fit_sine_cycles(std::span<const SampleCode> y, double cycles_guess, double max_shift) {
   const std::size_t n = y.size();
   if (n < 4) return std::nullopt;
   const double to_w = 2.0 * std::numbers::pi / static_cast<double>(n);

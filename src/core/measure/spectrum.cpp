@@ -163,8 +163,7 @@ double interpolated_position(const std::vector<double>& powers, int k) {
 
 double refined_position(const std::vector<double>& powers, std::span<const SampleCode> codes, int k) {
   const double guess = interpolated_position(powers, k);
-  std::vector<double> y(codes.begin(), codes.end());
-  const auto fitted = fit_sine_cycles(y, guess, 1.0);
+  const auto fitted = fit_sine_cycles(codes, guess, 1.0);
   return fitted ? *fitted : guess;
 }
 
