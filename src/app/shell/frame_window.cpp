@@ -380,4 +380,9 @@ void FrameWindow::open_file_argument(const std::string& path) {
   sync_marks();
 }
 
+void FrameWindow::show_open_document() {
+  sync_document_window();
+  sync_marks();
+}
+
 }  // namespace zrt::app
