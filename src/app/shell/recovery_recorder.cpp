@@ -8,7 +8,6 @@ namespace zrt::app {
 namespace {
 
 constexpr int kLookIntervalMs = 100;
-constexpr std::int64_t kWriteIntervalMs = 1000;
 
 std::int64_t wall_ms() {
   using namespace std::chrono;
@@ -23,11 +22,12 @@ std::int64_t steady_ms() {
 }  // namespace
 
 RecoveryRecorder::RecoveryRecorder(const AppState& state, std::unique_ptr<OwnRecord> record,
-                                   std::string working_folder, QObject* parent)
+                                   std::string working_folder, std::int64_t write_interval_ms, QObject* parent)
     : QObject(parent),
       state_(state),
       record_(std::move(record)),
       working_folder_(std::move(working_folder)),
+      write_interval_ms_(write_interval_ms),
       last_(std::make_unique<RecoveryContent>()),
       worker_([this] { run_worker(); }) {
   timer_ = new QTimer(this);
@@ -65,7 +65,7 @@ void RecoveryRecorder::tick() {
     changed_ms_ = wall_ms();
     recorded_ = true;
   }
-  if (changed_ && steady_ms() - handed_ms_ >= kWriteIntervalMs) hand_over();
+  if (changed_ && steady_ms() - handed_ms_ >= write_interval_ms_) hand_over();
 }
 
 void RecoveryRecorder::hand_over() {

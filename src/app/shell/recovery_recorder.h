@@ -21,8 +21,10 @@ namespace zrt::app {
 class RecoveryRecorder : public QObject {
   Q_OBJECT
  public:
+  /// `write_interval_ms`: the least time between two writes (one second;
+  /// the benchmark sets 0).
   RecoveryRecorder(const AppState& state, std::unique_ptr<OwnRecord> record, std::string working_folder,
-                   QObject* parent = nullptr);
+                   std::int64_t write_interval_ms = 1000, QObject* parent = nullptr);
   /// Waits for the write under way, then removes the record (normal exit).
   ~RecoveryRecorder() override;
 
@@ -45,6 +47,7 @@ class RecoveryRecorder : public QObject {
   const AppState& state_;
   std::unique_ptr<OwnRecord> record_;
   std::string working_folder_;
+  std::int64_t write_interval_ms_;
   QTimer* timer_ = nullptr;
   std::unique_ptr<RecoveryContent> last_;  // what was last handed over
   bool recorded_ = false;                  // a record is on disk or on its way
