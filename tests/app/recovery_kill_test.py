@@ -114,6 +114,10 @@ class Editor:
         with open(self.log.name) as f:
             return f.read()
 
+    def lock_name(self, folder):
+        names = [n for n in os.listdir(folder) if n.startswith(f"{self.proc.pid}-") and n.endswith(".lock")]
+        return names[0] if names else "(no lock)"
+
     def kill(self):
         self.proc.send_signal(signal.SIGKILL)
         self.proc.wait()
@@ -182,11 +186,76 @@ def recovered_ok(before, kill_ms, recovered):
     return False
 
 
+def work_lost_ms(before, kill_ms, recovered):
+    """How long before the kill the recovered state stopped being shown (0: it was the last)."""
+    shown = before.shown()
+    ends = [shown[i + 1][0] if i + 1 < len(shown) else kill_ms for i, (_, h) in enumerate(shown) if h == recovered]
+    return kill_ms - max(ends) if ends else kill_ms
+
+
 def check_records(program, folder):
     out = subprocess.run([program, "--check-records", folder], capture_output=True, text=True)
     if out.returncode != 0:
         raise RuntimeError("a record is not whole: " + out.stdout)
     return [l.split() for l in out.stdout.splitlines() if l.startswith("record ")]
+
+
+def wait_until(done, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        if done():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def start_up_with_dialog(program, work, folder, editor, n):
+    """A start without --recover beside a damaged record: the message names
+    it, the dialog recovers the other one (Return: Recover), Save writes the
+    recovered waveform to the file it came from, and the normal exit leaves
+    only the damaged record."""
+    failures = []
+    editor.kill()
+    records = check_records(program, folder)
+    if len(records) != 1:
+        return [f"after the last kill {len(records)} records instead of one"]
+    expected = records[0][2]
+    damaged = os.path.join(folder, "0-damaged.record")
+    with open(damaged, "wb") as f:
+        f.write(b"ZRT770 RECOVERY\n" + bytes(100))
+    editor = Editor(program, work, n, [])
+    # Return answers the message (OK), then the dialog (Recover, its default).
+    opened = lambda: any(h != "none" for _, h in editor.shown())
+    for _ in range(30):
+        if opened():
+            break
+        time.sleep(0.5)
+        xdo("key", "Return")
+    editor.wait_ready()
+    if editor.shown()[-1][1] != expected:
+        failures.append("the dialog's Recover did not open the record's waveform")
+    activate(editor)
+    xdo("key", "ctrl+s")  # "Save changes to start.dat": Yes
+    time.sleep(0.5)
+    xdo("key", "y")
+    saved = lambda: subprocess.run([program, "--hash", os.path.join(work, "start.dat")], capture_output=True,
+                                   text=True).stdout.strip() == expected
+    if not wait_until(saved):
+        failures.append("Save did not write the recovered waveform to start.dat")
+    if not wait_until(lambda: sorted(os.listdir(folder)) == sorted(["0-damaged.lock", "0-damaged.record", editor.lock_name(folder)])):
+        failures.append(f"the saved document's record stayed: {sorted(os.listdir(folder))}")
+    # The normal end: Exit, OK to Exit Application (the document is saved).
+    xdo("key", "ctrl+q")
+    time.sleep(0.5)
+    xdo("key", "Return")
+    try:
+        editor.proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        failures.append("the editor did not exit normally")
+        editor.kill()
+    if sorted(os.listdir(folder)) != ["0-damaged.lock", "0-damaged.record"]:
+        failures.append(f"after a normal exit the folder holds {sorted(os.listdir(folder))}")
+    return failures
 
 
 def main():
@@ -210,8 +279,12 @@ def main():
             editor.wait_ready()
             activate(editor)
             canvas = editor.canvas()
+            # The file as opened is saved and keeps no record: edit until
+            # something was changed, and for a random time.
+            first = len(editor.shown())
             end = time.time() + rng.uniform(0.3, 2.5)
-            while time.time() < end:
+            give_up = time.time() + 20
+            while time.time() < end or (len(editor.shown()) == first and time.time() < give_up):
                 one_edit(rng, canvas)
             kill_ms = wall_ms()
             editor.kill()
@@ -223,26 +296,13 @@ def main():
                 failures.append(f"kill {n}: the recovered waveform was not shown in the last {WINDOW_MS} ms")
             shown = editor.shown()
             states += len(shown)
-            lags.append(kill_ms - max((ms for ms, h in shown if h == recovered), default=kill_ms))
+            lags.append(work_lost_ms(editor, kill_ms, recovered))
             editor = after
-        # The normal end: Exit, No to the save question, OK to Exit Application.
-        activate(editor)
-        xdo("key", "ctrl+q")
-        for key in ("n", "Return"):
-            time.sleep(0.3)
-            xdo("key", key)
-        try:
-            editor.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            failures.append("the editor did not exit normally")
-            editor.kill()
-        leftovers = os.listdir(folder)
-        if leftovers:
-            failures.append(f"left after a normal exit: {leftovers}")
+        failures += start_up_with_dialog(program, work, folder, editor, kills + 1)
         if states < 3 * kills:
             failures.append(f"only {states} states were shown: the edits did not reach the editor")
         print(f"{kills} kills, seed {seed}, {time.time() - started:.0f} s, {states} states shown; "
-              f"the recovered state was last shown at most {max(lags)} ms before the kill (median {sorted(lags)[len(lags) // 2]} ms)")
+              f"the recovered state was still shown at most {max(lags)} ms before the kill (median {sorted(lags)[len(lags) // 2]} ms)")
     finally:
         display.stop()
         if not failures:

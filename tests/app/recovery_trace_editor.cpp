@@ -3,7 +3,8 @@
 // clock milliseconds, a hash of the samples and the length) goes straight
 // to the file named by ZRT_TRACE_FILE, and "C X Y W H ID" gives the zoom
 // canvas's place on the screen and the frame's window. `--check-records DIR` instead reads every
-// record in DIR and fails on any that is not whole.
+// record in DIR and fails on any that is not whole; `--hash FILE` prints
+// the hash of a native file's waveform.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "editor/document_window.h"
 #include "editor/zoom_window.h"
+#include "files/native_file.h"
 #include "recovery/recovery_record.h"
 #include "shell/editor_main.h"
 #include "shell/frame_window.h"
@@ -49,11 +51,20 @@ int check_records(const char* folder) {
       std::printf("%s: %s\n", entry.path().c_str(), error.c_str());
       return 1;
     }
-    std::printf("record %s %016llx\n", entry.path().filename().c_str(),
+    std::printf("record %s %llu\n", entry.path().filename().c_str(),
                 static_cast<unsigned long long>(waveform_hash(content->doc)));
     ++count;
   }
   std::printf("%d records\n", count);
+  return 0;
+}
+
+int hash_native_file(const char* path) {
+  auto doc = std::make_unique<zrt::Document>();
+  doc->saved = true;
+  doc->last_index = -1;
+  if (!zrt::read_native_file(path, *doc)) return 1;
+  std::printf("%llu\n", static_cast<unsigned long long>(waveform_hash(*doc)));
   return 0;
 }
 
@@ -85,6 +96,7 @@ void start_trace(zrt::AppState& state, zrt::app::FrameWindow& frame, int fd) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--check-records") == 0) return check_records(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--hash") == 0) return hash_native_file(argv[2]);
   const char* trace = std::getenv("ZRT_TRACE_FILE");
   const int fd = trace ? ::open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
   return zrt::app::run_editor(argc, argv, [fd](zrt::AppState& state, zrt::app::FrameWindow& frame) {
