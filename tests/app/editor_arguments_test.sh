@@ -25,7 +25,9 @@ grep -q "^zrt770-editor: unknown option '--frobnicate'" err.txt || { echo "unkno
 check "two files" 2 env QT_QPA_PLATFORM=offscreen "$editor" a.dat b.dat
 check "--recover with FILE" 2 env QT_QPA_PLATFORM=offscreen "$editor" --recover a.dat
 # Nothing to recover: one line and exit 1, before any window.
-check "--recover, no record" 1 env QT_QPA_PLATFORM=offscreen XDG_STATE_HOME="$work/state" "$editor" --recover
+mkdir -m 700 "$work/run"
+check "--recover, no record" 1 env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" XDG_STATE_HOME="$work/state" \
+  "$editor" --recover
 [ "$(wc -l <err.txt)" -eq 1 ] && grep -qx 'zrt770-editor: no unsaved work to recover' err.txt ||
   { echo "--recover without a record said: $(cat err.txt)"; fail=1; }
 exit $fail
