@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -29,7 +30,7 @@ std::unique_ptr<zrt::AppState> full_document() {
   s->doc.last_index = zrt::kMaxIndex;
   for (int i = 0; i <= zrt::kMaxIndex; ++i)
     s->doc.samples[static_cast<std::size_t>(i)] = static_cast<zrt::SampleCode>(2000.0 * std::sin(i * 0.001));
-  s->undo = s->doc.samples;
+  std::copy(s->doc.samples.begin(), s->doc.samples.end(), s->undo.begin());
   s->undo_last_index = zrt::kMaxIndex;
   return s;
 }

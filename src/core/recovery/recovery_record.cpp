@@ -126,6 +126,10 @@ class Reader {
   std::string error_;
 };
 
+// The undo buffer's slots in use: slot 0 at least (it may hold a marker).
+int undo_count(int undo_last_index) { return std::clamp(undo_last_index + 1, 1, kBufferSize); }
+int clipboard_count(int count) { return std::clamp(count, 0, kBufferSize); }
+
 bool same_view(const ViewState& a, const ViewState& b) {
   return a.h_zoom_level == b.h_zoom_level && a.h_scroll == b.h_scroll && a.h_end_flag == b.h_end_flag &&
          a.v_zoom_level == b.v_zoom_level && a.v_scroll == b.v_scroll && a.v_end_flag == b.v_end_flag;
@@ -146,10 +150,11 @@ void take_recovery_content(const AppState& state, RecoveryContent& content) {
   content.tool = state.editor.tool;
   content.x_scale = state.x_scale;
   content.y_scale = state.y_scale;
-  content.undo = state.undo;
+  // Only the parts of the buffers that are in use: the rest is never read.
   content.undo_last_index = state.undo_last_index;
-  content.clipboard = state.clipboard;
+  std::copy_n(state.undo.data(), undo_count(state.undo_last_index), content.undo.begin());
   content.clipboard_count = state.clipboard_count;
+  std::copy_n(state.clipboard.data(), clipboard_count(state.clipboard_count), content.clipboard.begin());
 }
 
 bool differs_from_content(const AppState& state, const RecoveryContent& content) {
@@ -187,8 +192,8 @@ std::string encode_recovery_record(const RecoveryContent& c) {
   body.put(static_cast<std::int32_t>(c.doc.last_index));
   body.put_text(native_file_bytes(c.doc));
   body.put(static_cast<std::int32_t>(c.undo_last_index));
-  body.put_codes(c.undo, std::clamp(c.undo_last_index + 1, 1, kBufferSize));
-  body.put_codes(c.clipboard, std::clamp(c.clipboard_count, 0, kBufferSize));
+  body.put_codes(c.undo, undo_count(c.undo_last_index));
+  body.put_codes(c.clipboard, clipboard_count(c.clipboard_count));
 
   Writer head;
   head.bytes() = kMark;
@@ -302,10 +307,10 @@ void restore_recovery_content(const RecoveryContent& c, const std::string& worki
   state.editor.tool = c.tool;
   state.x_scale = c.x_scale;
   state.y_scale = c.y_scale;
-  state.undo = c.undo;
   state.undo_last_index = c.undo_last_index;
-  state.clipboard = c.clipboard;
+  std::copy_n(c.undo.begin(), undo_count(c.undo_last_index), state.undo.data());
   state.clipboard_count = c.clipboard_count;
+  std::copy_n(c.clipboard.begin(), clipboard_count(c.clipboard_count), state.clipboard.data());
 }
 
 }  // namespace zrt
