@@ -195,12 +195,17 @@ std::string encode_recovery_record(const RecoveryContent& c) {
   body.put_codes(c.undo, undo_count(c.undo_last_index));
   body.put_codes(c.clipboard, clipboard_count(c.clipboard_count));
 
+  return seal_recovery_body(body.bytes());
+}
+
+std::string seal_recovery_body(std::string_view body) {
   Writer head;
+  head.bytes().reserve(kHeaderSize + body.size());
   head.bytes() = kMark;
   head.put(kVersion);
-  head.put(static_cast<std::uint32_t>(body.bytes().size()));
-  head.put(checksum(body.bytes()));
-  head.bytes() += body.bytes();
+  head.put(static_cast<std::uint32_t>(body.size()));
+  head.put(checksum(body));
+  head.bytes() += body;
   return std::move(head.bytes());
 }
 

@@ -42,6 +42,10 @@ bool differs_from_content(const AppState& state, const RecoveryContent& content)
 /// The record's bytes; the waveform goes in as native file bytes.
 std::string encode_recovery_record(const RecoveryContent& content);
 
+/// A record of `body` (the fields after the header) with its header and
+/// checksum: what encode_recovery_record ends with, open to the fuzz target.
+std::string seal_recovery_body(std::string_view body);
+
 /// Most bytes a record can have: three full buffers and two long names.
 inline constexpr std::size_t kMaxRecordBytes = std::size_t{2} << 20;
 
