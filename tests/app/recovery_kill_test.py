@@ -209,6 +209,23 @@ def wait_until(done, timeout=10):
     return False
 
 
+def second_editor_takes_nothing(program, work, folder):
+    """While an editor runs with a record, a second one neither recovers it
+    (--recover: exit 1) nor offers it (no dialog: its trace starts at once)."""
+    if not wait_until(lambda: any(n.endswith(".record") for n in os.listdir(folder))):
+        return ["the running editor wrote no record"]
+    failures = []
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    other = subprocess.run([program, "--recover"], cwd=work, env=env, capture_output=True, text=True, timeout=30)
+    if other.returncode != 1:
+        failures.append(f"a second editor's --recover took a running editor's record ({other.returncode})")
+    second = Editor(program, work, "second", [])
+    if not wait_until(lambda: len(second.shown()) > 0, timeout=10):
+        failures.append("a second editor showed something before its frame (a dialog?)")
+    second.kill()
+    return failures
+
+
 def start_up_with_dialog(program, work, folder, editor, n):
     """A start without --recover beside a damaged record: the message names
     it, the dialog recovers the other one (Return: Recover), Save writes the
@@ -286,6 +303,8 @@ def main():
             give_up = time.time() + 20
             while time.time() < end or (len(editor.shown()) == first and time.time() < give_up):
                 one_edit(rng, canvas)
+            if n == 1:
+                failures += second_editor_takes_nothing(program, work, folder)
             kill_ms = wall_ms()
             editor.kill()
             check_records(program, folder)
