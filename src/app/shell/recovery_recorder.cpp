@@ -96,6 +96,7 @@ void RecoveryRecorder::wait_idle() {
 }
 
 void RecoveryRecorder::run_worker() {
+  std::string told;  // the failure last told, so that a full disk is not told every second
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || pending_; });
@@ -105,9 +106,10 @@ void RecoveryRecorder::run_worker() {
     lock.unlock();
     if (job->content) {
       std::string error;
-      if (!record_->write(encode_recovery_record(*job->content), error)) {
-        // Nothing to tell the user in the middle of work; the next change tries again.
+      // No dialog in the middle of work: the next change tries again.
+      if (!record_->write(encode_recovery_record(*job->content), error) && error != told) {
         std::fprintf(stderr, "zrt770-editor: %s: %s\n", record_->path().c_str(), error.c_str());
+        told = error;
       }
     } else {
       record_->remove();
