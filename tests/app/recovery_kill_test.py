@@ -299,7 +299,7 @@ def main():
             # The file as opened is saved and keeps no record: edit until
             # something was changed, and for a random time.
             first = len(editor.shown())
-            end = time.time() + rng.uniform(0.3, 2.5)
+            end = time.time() + rng.uniform(0.3, 2.2)
             give_up = time.time() + 20
             while time.time() < end or (len(editor.shown()) == first and time.time() < give_up):
                 one_edit(rng, canvas)
