@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
+#include "shell/command_actions.h"
 #include "shell/menu_model.h"
 
 namespace zrt::app {
@@ -267,21 +268,18 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
 
 void Canvas::open_context_menu(QPoint global) {
   QMenu menu(this);
-  QActionGroup tools(&menu);
-  const int tool = cmd::FreeHand + static_cast<int>(state_.editor.tool);
+  std::map<RadioGroup, QActionGroup*> groups;
+  std::map<int, QAction*> actions;
   for (const MenuEntry& entry : context_menu()) {
     if (entry.kind == MenuEntry::Kind::Separator) {
       menu.addSeparator();
       continue;
     }
-    QAction* action = menu.addAction(QString::fromStdString(entry.text));
-    action->setData(entry.id);
-    if (entry.id >= cmd::FreeHand && entry.id <= cmd::Select) {
-      action->setCheckable(true);
-      action->setChecked(entry.id == tool);
-      tools.addAction(action);
-    }
+    QAction* action = make_command_action(*find_command(entry.id), Door::ContextMenu, &menu, groups);
+    menu.addAction(action);
+    actions[entry.id] = action;
   }
+  update_command_actions(actions, Door::ContextMenu, state_, state_.document_open);
   const QAction* chosen = menu.exec(global);
   if (chosen != nullptr && hooks_.send_command) hooks_.send_command(chosen->data().toInt());
 }

@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "shell/command_actions.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -72,8 +74,10 @@ class FrameWindow : public QMainWindow {
 
   void build_menu();
   void build_tool_bar();
-  void set_document_commands_enabled(bool enabled);
-  void sync_marks();
+  /// Builds the action of command `id` at `door`, routed to on_command.
+  QAction* add_command_action(int id, Door door, std::map<RadioGroup, QActionGroup*>& groups);
+  /// The one pass over every action: greying and check marks from the state.
+  void update_actions();
   void sync_document_window();
   void create_document_window();
   void destroy_document_window();

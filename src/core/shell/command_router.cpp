@@ -6,13 +6,13 @@
 #include "document/scale_dialog.h"
 #include "editor/zoom_scroll.h"
 #include "formats/waveform_files.h"
+#include "shell/command_table.h"
 
 namespace zrt {
 namespace {
 
-bool is_file_command(int id) { return (id >= cmd::New && id <= cmd::DataExport) || id == cmd::SaveAsText; }
-
-void run_file_command(AppState& state, int id, FileHost& host) {
+// Runs a file command; false for an id that is none.
+bool run_file_command(AppState& state, int id, FileHost& host) {
   switch (id) {
     case cmd::New: file_new(state, host); break;
     case cmd::Open: file_open(state, host); break;
@@ -22,12 +22,31 @@ void run_file_command(AppState& state, int id, FileHost& host) {
     case cmd::DataImport: data_import_any(state, host); break;
     case cmd::DataExport: data_export_any(state, host); break;
     case cmd::SaveAsText: save_text_as(state, host, state.name_buffer); break;
-    default: break;
+    default: return false;
   }
+  return true;
 }
 
 bool is_zoom_command(int id) {
-  return (id >= cmd::HZoomMin && id <= cmd::HZoomIn) || (id >= cmd::VZoomMin && id <= cmd::VZoomIn);
+  switch (id) {
+    case cmd::HZoomMin:
+    case cmd::HZoomMax:
+    case cmd::HZoomOut:
+    case cmd::HZoomIn:
+    case cmd::VZoomMin:
+    case cmd::VZoomMax:
+    case cmd::VZoomOut:
+    case cmd::VZoomIn: return true;
+    default: return false;
+  }
+}
+
+EditTool tool_of_command(int id) {
+  switch (id) {
+    case cmd::Line: return EditTool::Line;
+    case cmd::Select: return EditTool::Select;
+    default: return EditTool::FreeHand;
+  }
 }
 
 // Math operations that need the STANDARD WAVEFORM dialog first.
@@ -55,20 +74,16 @@ void flip(bool& flag) { flag = !flag; }
 
 CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
   if (state.transfer_busy) return CommandOutcome::Nothing;
-  const bool open = state.document_open;
-  if (is_file_command(id)) {
-    run_file_command(state, id, host);
-    return CommandOutcome::Refresh;
-  }
+  // The command table says which commands do nothing without a document.
+  if (!command_runs(state, id)) return CommandOutcome::Refresh;
+  if (run_file_command(state, id, host)) return CommandOutcome::Refresh;
   if (is_zoom_command(id)) {
-    if (open) {
-      apply_zoom_command(state.doc.view, id);
-      host.zoom_changed();
-    }
+    apply_zoom_command(state.doc.view, id);
+    host.zoom_changed();
     return CommandOutcome::Refresh;
   }
   if (is_deferred_math_command(id) || id == cmd::Resize) {
-    if (open) run_math_command(state, id, host);
+    run_math_command(state, id, host);
     return CommandOutcome::Refresh;
   }
   switch (id) {
@@ -76,9 +91,7 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
     case cmd::Copy:
     case cmd::Cut:
     case cmd::Paste:
-    case cmd::Delete:
-      if (open) run_edit_command(state, id);
-      break;
+    case cmd::Delete: run_edit_command(state, id); break;
     case cmd::XScaleLength:
     case cmd::XScaleTime: state.x_scale = id; break;
     case cmd::YScaleAmpl:
@@ -88,10 +101,9 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
     case cmd::Select:
       host.tool_changing();
       reset_drag_state(state.editor);
-      state.editor.tool = static_cast<EditTool>(id - cmd::FreeHand);
+      state.editor.tool = tool_of_command(id);
       break;
     case cmd::SelectAll: {
-      if (!open) break;
       const auto [top, bottom] = host.visible_levels(state);
       select_all(state, top, bottom, host);
       host.all_selected();
@@ -99,7 +111,7 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
     }
     case cmd::Formula:
       // The insertion of Wave Forms, with the buffer filled from a formula.
-      if (open && host.ask_formula(state)) {
+      if (host.ask_formula(state)) {
         host.show_set_start_point();
         choose_math_command(state, cmd::WaveForms);
       }
@@ -116,12 +128,8 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
       host.toggled(id);
       break;
     case cmd::ViewWindow:
-      if (!open) break;
       flip(state.view_window_visible);
       host.toggled(id);
-      break;
-    case cmd::Transmit:
-      if (open) host.run_window_command(id);
       break;
     case cmd::Exit: host.run_window_command(id); return CommandOutcome::Nothing;
     default: host.run_window_command(id); break;
