@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "document/command_ids.h"
+#include "dialogs/about_dialog.h"
 #include "document/math_ops.h"
 #include "editor/document_window.h"
 #include "editor/view_window.h"
@@ -28,6 +29,7 @@
 #include "shell/menu_model.h"
 #include "shell/status_bar.h"
 #include "transfer/settings.h"
+#include "transfer/transmit.h"
 
 namespace zrt::app {
 
@@ -58,7 +60,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
     : QMainWindow(parent),
       state_(state),
       settings_path_(std::move(settings_path)),
-      host_(std::make_unique<FrameHost>(*this)),
+      host_(std::make_unique<FrameHost>(*this, state)),
       printing_(std::make_unique<PrintCommands>()) {
   setObjectName(QStringLiteral("Korvane1"));
   setWindowTitle(title());
@@ -235,8 +237,10 @@ void FrameWindow::create_document_window() {
   hooks.close_requested = [this] {
     if (state_.transfer_busy) return false;
     // The close box: the core asks the question and, when allowed, ends the
-    // document through document_closed().
-    return close_active_document(state_, *host_);
+    // document; its window goes with it.
+    const bool closed = close_active_document(state_, *host_);
+    sync_document_window();
+    return closed;
   };
   hooks.destroyed = [this] { write_settings(); };
   document_ = new DocumentWindow(state_, std::move(hooks));
@@ -307,18 +311,59 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void FrameWindow::on_command(int id) {
-  switch (run_command(state_, id, *host_)) {
-    case CommandOutcome::Refresh:
-      // Repaints the document window too: every command that changes the
-      // document or its scales relies on this.
-      sync_document_window();
-      update_actions();
+void FrameWindow::on_command(int id) { apply_effects(run_command(state_, id, *host_)); }
+
+void FrameWindow::apply_effects(const CommandEffects& effects) {
+  if (effects.refused) {
+    update_actions();  // undo any mark that the toolkit moved by itself
+    return;
+  }
+  if (effects.document_closed) destroy_document_window();
+  if (effects.document_created) create_document_window();
+  if (document_ && effects.tool_changed) document_->zoom_window()->repaint_canvas();
+  if (document_ && effects.view_changed) document_->follow_view();
+  if (effects.toggled != 0) show_toggled(effects.toggled);
+  if (document_ && effects.all_selected) {
+    // The labels do not change; a later repaint of the document window
+    // would repaint the canvas too and wipe the mark drawn here.
+    document_->view_window()->update();
+    document_->zoom_window()->mark_all_selected();
+  }
+  if (effects.window_command != 0) run_window_command(effects.window_command);
+  // Every command that changes the document or its scales relies on this.
+  if (effects.refresh) sync_document_window();
+  update_actions();
+}
+
+void FrameWindow::show_toggled(int id) {
+  if (id == cmd::ToolBar) {
+    toolbar_->setVisible(state_.transfer.toolbar_visible);
+  } else if (id == cmd::StatusBar) {
+    status_->setVisible(state_.transfer.statusbar_visible);
+  } else {
+    if (!document_) return;
+    document_->view_window()->setVisible(state_.view_window_visible);
+    document_->lay_out_panes();
+    return;
+  }
+  lay_out_client();
+}
+
+void FrameWindow::run_window_command(int id) {
+  switch (id) {
+    case cmd::PrinterSetup: printing_->printer_setup(this, state_); break;
+    case cmd::Print:
+      if (const auto failed = printing_->print(this, state_)) host_->report_write_failure(failed->path, failed->reason);
       break;
-    case CommandOutcome::MarksOnly: update_actions(); break;
-    case CommandOutcome::Nothing:
-      if (state_.transfer_busy) update_actions();  // undo any mark that the toolkit moved by itself
+    case cmd::Transmit: run_transmit(this, state_); break;
+    case cmd::Exit:
+      if (exit_requested()) close();
       break;
+    case cmd::About: show_about_dialog(this); break;
+    case cmd::CancelDrag:
+      if (document_) document_->zoom_window()->cancel_drag();
+      break;
+    default: break;
   }
 }
 

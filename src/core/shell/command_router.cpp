@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "document/edit_ops.h"
 #include "document/scale_dialog.h"
+#include "editor/drawing.h"
 #include "editor/zoom_scroll.h"
 #include "formats/waveform_files.h"
 #include "shell/command_table.h"
@@ -70,21 +71,18 @@ void run_math_command(AppState& state, int id, CommandHost& host) {
 
 void flip(bool& flag) { flag = !flag; }
 
-}  // namespace
-
-CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
-  if (state.transfer_busy) return CommandOutcome::Nothing;
-  // The command table says which commands do nothing without a document.
-  if (!command_runs(state, id)) return CommandOutcome::Refresh;
-  if (run_file_command(state, id, host)) return CommandOutcome::Refresh;
+// Runs a command that exists in `state` (the guard has passed); fills in
+// what changed beyond the document itself.
+void run_routed_command(AppState& state, int id, CommandHost& host, CommandEffects& effects) {
+  if (run_file_command(state, id, host)) return;
   if (is_zoom_command(id)) {
     apply_zoom_command(state.doc.view, id);
-    host.zoom_changed();
-    return CommandOutcome::Refresh;
+    effects.view_changed = true;
+    return;
   }
   if (is_deferred_math_command(id) || id == cmd::Resize) {
     run_math_command(state, id, host);
-    return CommandOutcome::Refresh;
+    return;
   }
   switch (id) {
     case cmd::Undo:
@@ -99,15 +97,18 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
     case cmd::FreeHand:
     case cmd::Line:
     case cmd::Select:
-      host.tool_changing();
+      // A line waiting for the canvas's repaint is written before the reset.
+      apply_pending_write(state);
       reset_drag_state(state.editor);
       state.editor.tool = tool_of_command(id);
+      effects.tool_changed = true;
       break;
     case cmd::SelectAll: {
       const auto [top, bottom] = host.visible_levels(state);
       select_all(state, top, bottom, host);
-      host.all_selected();
-      return CommandOutcome::MarksOnly;
+      effects.all_selected = true;
+      effects.refresh = false;
+      break;
     }
     case cmd::Formula:
       // The insertion of Wave Forms, with the buffer filled from a formula.
@@ -121,20 +122,42 @@ CommandOutcome run_command(AppState& state, int id, CommandHost& host) {
       break;
     case cmd::ToolBar:
       flip(state.transfer.toolbar_visible);
-      host.toggled(id);
+      effects.toggled = id;
       break;
     case cmd::StatusBar:
       flip(state.transfer.statusbar_visible);
-      host.toggled(id);
+      effects.toggled = id;
       break;
     case cmd::ViewWindow:
       flip(state.view_window_visible);
-      host.toggled(id);
+      effects.toggled = id;
       break;
-    case cmd::Exit: host.run_window_command(id); return CommandOutcome::Nothing;
-    default: host.run_window_command(id); break;
+    case cmd::Exit:
+      effects.window_command = id;
+      effects.refresh = false;
+      break;
+    default: effects.window_command = id; break;
   }
-  return CommandOutcome::Refresh;
+}
+
+}  // namespace
+
+CommandEffects run_command(AppState& state, int id, CommandHost& host) {
+  CommandEffects effects;
+  if (state.transfer_busy) {
+    effects.refused = true;
+    effects.refresh = false;
+    return effects;
+  }
+  // The command table says which commands do nothing without a document.
+  if (!command_runs(state, id)) return effects;
+  const bool was_open = state.document_open;
+  const int counter = state.document_counter;
+  run_routed_command(state, id, host, effects);
+  const bool replaced = state.document_counter != counter;
+  effects.document_closed = was_open && (!state.document_open || replaced);
+  effects.document_created = state.document_open && (!was_open || replaced);
+  return effects;
 }
 
 }  // namespace zrt

@@ -40,7 +40,7 @@ const std::set<int> kDroppedWithoutDocument = {
     VZoomOut,  VZoomIn,  AddWaveBuffer, AddWaveForm, SubWaveBuffer, SubWaveForm, MulWaveBuffer, MulWaveForm, Abs,
     Clipping,  Offset,   MirrorVertical, MirrorHorizontal, Smooth, Resize, SelectAll, WaveForms, ViewWindow, Formula};
 
-// Counts every question and window call of the router.
+// Counts every question of the router.
 struct CountingHost final : CommandHost {
   int calls = 0;
 
@@ -57,11 +57,6 @@ struct CountingHost final : CommandHost {
   std::optional<ResizeTexts> ask_resize() override { return ++calls, std::nullopt; }
   std::optional<WaveFieldTexts> ask_standard_waveform(AppState&) override { return ++calls, std::nullopt; }
   bool ask_formula(AppState&) override { return ++calls, false; }
-  void tool_changing() override { ++calls; }
-  void all_selected() override { ++calls; }
-  void zoom_changed() override { ++calls; }
-  void toggled(int) override { ++calls; }
-  void run_window_command(int) override { ++calls; }
 };
 
 // What a command could change without a document: the state's own lines.
@@ -104,8 +99,10 @@ TEST(CommandTable, GreyingAndGuardOfEveryRowFollowTheRules) {
       }
       CountingHost host;
       const std::string before = observable(state);
-      run_command(state, row.id, host);
-      acted = acted || host.calls != 0 || observable(state) != before;
+      const CommandEffects e = run_command(state, row.id, host);
+      const bool windows = e.document_created || e.document_closed || e.tool_changed || e.view_changed ||
+                           e.all_selected || e.toggled != 0 || e.window_command != 0;
+      acted = acted || windows || host.calls != 0 || observable(state) != before;
     }
     EXPECT_EQ(acted, row.runs_without_document);
   }
