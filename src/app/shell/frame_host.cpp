@@ -88,7 +88,11 @@ void FrameHost::report_write_failure(const std::string& path, const std::string&
 std::optional<MathHost::ResizeTexts> FrameHost::ask_resize() { return show_resize_dialog(&f_); }
 
 std::optional<WaveFieldTexts> FrameHost::ask_standard_waveform(AppState& state) { return show_wave_dialog(&f_, state); }
-bool FrameHost::ask_formula(AppState& state) { return show_formula_dialog(&f_, state); }
+std::optional<FormulaAnswer> FrameHost::ask_formula(AppState& state) {
+  auto texts = show_formula_dialog(&f_, state);
+  if (!texts) return std::nullopt;
+  return FormulaAnswer{*texts};
+}
 void FrameHost::show_set_start_point() { app::show_set_start_point(&f_); }
 
 std::pair<SampleCode, SampleCode> FrameHost::visible_levels(const AppState& state) {

@@ -31,7 +31,7 @@ class FrameHost final : public CommandHost {
   std::optional<ResizeTexts> ask_resize() override;
 
   std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) override;
-  bool ask_formula(AppState& state) override;
+  std::optional<FormulaAnswer> ask_formula(AppState& state) override;
   void show_set_start_point() override;
   std::pair<SampleCode, SampleCode> visible_levels(const AppState& state) override;
 

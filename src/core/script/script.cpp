@@ -228,8 +228,6 @@ struct ScriptHost final : CommandHost {
   std::optional<ScaleFieldTexts> scale_texts;  // the `scale` line's; else the dialog's own
   const Command* wave = nullptr;               // the line whose SHAPE and fields answer STANDARD WAVEFORM
   const Command* formula = nullptr;            // the line whose EXPR and fields answer FORMULA
-  std::optional<FormulaOutcome> formula_outcome;
-  std::string formula_length_used;     // LENGTH as the dialog read it
   std::optional<std::string> failure;  // a file could not be read or written
   std::vector<std::string> warnings;
 
@@ -259,16 +257,13 @@ struct ScriptHost final : CommandHost {
     if (wave == nullptr) return std::nullopt;
     return fill_wave_dialog_with(state, wave->shape, wave->fields);
   }
-  bool ask_formula(AppState& state) override {
-    if (formula == nullptr) return false;
-    FormulaFieldTexts texts = formula_dialog_opening_texts(state);
-    texts.expression = formula->args[0];
-    if (formula->formula_length) texts.length = *formula->formula_length;
-    formula_outcome = confirm_formula_dialog(state, texts, formula->seed);
-    formula_length_used = texts.length;
-    return formula_outcome->ok();
-  }
-};
+  std::optional<FormulaAnswer> ask_formula(AppState& state) override {
+    if (formula == nullptr) return std::nullopt;
+    FormulaAnswer answer{formula_dialog_opening_texts(state), formula->seed};
+    answer.texts.expression = formula->args[0];
+    if (formula->formula_length) answer.texts.length = *formula->formula_length;
+    return answer;
+  }};
 
 }  // namespace
 
@@ -360,6 +355,7 @@ struct Runner::Impl {
   // warning at the end of the script.
   long long pending_line = 0;
   std::string pending_word;
+  CommandEffects last_effects{};  // of the line routed last
 
   void message(long long line_number, const std::string& text) const {
     err << "zrt770: ";
@@ -379,7 +375,7 @@ struct Runner::Impl {
     host.path = c.args.empty() ? std::string() : c.args[0];
     host.failure.reset();
     host.warnings.clear();
-    run_command(state, c.info->id, host);
+    last_effects = run_command(state, c.info->id, host);
     for (const std::string& warning : host.warnings) message(line_number, warning);
     if (host.failure) {
       message(line_number, *host.failure);
@@ -444,13 +440,14 @@ struct Runner::Impl {
   // finite a failure; limited values get a warning.
   int formula(const Command& c, long long line_number) {
     host.formula = &c;
-    host.formula_outcome.reset();
+    last_effects = {};
     const int status = route(c, line_number);
     host.formula = nullptr;
-    if (status != kExitOk || !host.formula_outcome) return status;
-    const FormulaOutcome& outcome = *host.formula_outcome;
-    if (c.formula_length && *c.formula_length != host.formula_length_used) {
-      message(line_number, "formula: length " + quoted(*c.formula_length) + " read as " + host.formula_length_used);
+    if (status != kExitOk || !last_effects.formula) return status;
+    const FormulaOutcome& outcome = last_effects.formula->outcome;
+    const std::string& length_used = last_effects.formula->length;
+    if (c.formula_length && *c.formula_length != length_used) {
+      message(line_number, "formula: length " + quoted(*c.formula_length) + " read as " + length_used);
     }
     if (!outcome.ok()) {
       message(line_number, "formula: " + printable(formula_outcome_text(outcome)));

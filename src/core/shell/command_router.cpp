@@ -110,13 +110,17 @@ void run_routed_command(AppState& state, int id, CommandHost& host, CommandEffec
       effects.refresh = false;
       break;
     }
-    case cmd::Formula:
+    case cmd::Formula: {
       // The insertion of Wave Forms, with the buffer filled from a formula.
-      if (host.ask_formula(state)) {
-        host.show_set_start_point();
-        choose_math_command(state, cmd::WaveForms);
-      }
+      auto answer = host.ask_formula(state);
+      if (!answer) break;
+      const FormulaOutcome outcome = confirm_formula_dialog(state, answer->texts, answer->seed);
+      effects.formula = CommandEffects::FormulaResult{outcome, answer->texts.length};
+      if (!outcome.ok()) break;
+      host.show_set_start_point();
+      choose_math_command(state, cmd::WaveForms);
       break;
+    }
     case cmd::SelectScale:
       if (ask_scale_defaults(state, host)) apply_scale_to_document(state);
       break;

@@ -8,6 +8,7 @@
 #include "document/app_state.h"
 #include "document/math_ops.h"
 #include "files/file_commands.h"
+#include "formula/formula_dialog.h"
 #include "synthesis/wave_dialog.h"
 
 namespace zrt {
@@ -18,9 +19,9 @@ struct CommandHost : FileHost, MathHost {
   /// is shown its fields and preview work on `state`, as the dialog's rules
   /// say; OK's reading and generating is the router's.)
   virtual std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) = 0;
-  /// The FORMULA dialog before its insertion; true when confirmed (the
-  /// standard buffer is then filled).
-  virtual bool ask_formula(AppState& /*state*/) { return false; }
+  /// The FORMULA dialog before its insertion: the texts confirmed with OK
+  /// (the router then fills the standard buffer), nullopt for CANCEL.
+  virtual std::optional<FormulaAnswer> ask_formula(AppState& /*state*/) { return std::nullopt; }
   /// The " Set Start Point. " message after the dialog of Wave Forms.
   virtual void show_set_start_point() {}
   /// The codes of the visible area's top and bottom edges, for Select All.
@@ -40,6 +41,13 @@ struct CommandEffects {
   /// A command that only the caller's windows carry out: Printer Setup,
   /// Print, Transmit, Exit, About, Cansel, and any id the router does not know.
   int window_command = 0;
+  /// FORMULA confirmed: the outcome of filling the standard buffer and the
+  /// LENGTH as it was read.
+  struct FormulaResult {
+    FormulaOutcome outcome;
+    std::string length;
+  };
+  std::optional<FormulaResult> formula;
 };
 
 /// Runs command `id` (the command table's guard included) and says what

@@ -16,6 +16,7 @@ namespace {
 struct RecordingHost final : CommandHost {
   std::vector<std::string> calls;
   bool wave_answer = true;
+  std::string formula_expression = "0.5*A*sin(2*pi*x)";
   std::optional<ResizeTexts> resize_answer = ResizeTexts{"50", "100"};
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
@@ -40,9 +41,10 @@ struct RecordingHost final : CommandHost {
     texts[static_cast<std::size_t>(WaveField::Length)] = "50";
     return texts;
   }
-  bool ask_formula(AppState&) override {
+  std::optional<FormulaAnswer> ask_formula(AppState&) override {
     calls.push_back("formula");
-    return wave_answer;
+    if (!wave_answer) return std::nullopt;
+    return FormulaAnswer{{formula_expression, "50"}};
   }
   void show_set_start_point() override { calls.push_back("start point"); }
 };
@@ -129,6 +131,27 @@ TEST(CommandRouter, WaveFormCommandsWaitForTheDialogAndTheSelection) {
       EXPECT_EQ(state->editor.drag_state, DragState::Idle) << c.id;
     }
   }
+}
+
+TEST(CommandRouter, FormulaIsConfirmedByTheRouter) {
+  auto state = open_document(10);
+  RecordingHost host;
+  const CommandEffects filled = run_command(*state, cmd::Formula, host);
+  ASSERT_TRUE(filled.formula);
+  EXPECT_TRUE(filled.formula->outcome.ok());
+  EXPECT_EQ(state->standard_length, 50);
+  EXPECT_EQ(state->pending_math, cmd::WaveForms);
+  // A refused expression: no start point, nothing waits, the buffer stays.
+  auto other = open_document(10);
+  const int length_before = other->standard_length;
+  host.calls.clear();
+  host.formula_expression = "sin(";
+  const CommandEffects refused = run_command(*other, cmd::Formula, host);
+  ASSERT_TRUE(refused.formula);
+  EXPECT_FALSE(refused.formula->outcome.ok());
+  EXPECT_EQ(host.calls, std::vector<std::string>{"formula"});
+  EXPECT_EQ(other->pending_math, 0);
+  EXPECT_EQ(other->standard_length, length_before);
 }
 
 TEST(CommandRouter, ResizeAsksAndRunsAtOnce) {

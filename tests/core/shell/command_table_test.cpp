@@ -56,7 +56,7 @@ struct CountingHost final : CommandHost {
   void report_write_failure(const std::string&, const std::string&) override { ++calls; }
   std::optional<ResizeTexts> ask_resize() override { return ++calls, std::nullopt; }
   std::optional<WaveFieldTexts> ask_standard_waveform(AppState&) override { return ++calls, std::nullopt; }
-  bool ask_formula(AppState&) override { return ++calls, false; }
+  std::optional<FormulaAnswer> ask_formula(AppState&) override { return ++calls, std::nullopt; }
 };
 
 // What a command could change without a document: the state's own lines.
