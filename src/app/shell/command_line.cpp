@@ -1,4 +1,5 @@
 #include "shell/command_line.h"
+#include "zrt_version.h"
 
 #include <cstring>
 
