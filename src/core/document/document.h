@@ -22,6 +22,14 @@ void take_undo_snapshot(AppState& state);
 /// from `stop` on move by the difference: what moves past 131071 is lost, a
 /// leftward move fills the top slots with 0. The last index moves by the
 /// difference and covers at least the inserted samples, at most 131071.
+/// The lowest and highest code of samples first ... last (inclusive,
+/// first <= last): the extent that every trace draws for one block or column.
+struct CodeExtent {
+  int low = 0;
+  int high = 0;
+};
+CodeExtent code_extent(const Document& doc, int first, int last);
+
 void replace_samples(Document& doc, int start, int stop, const SampleBuffer& source, int count);
 
 /// Puts each coordinate pair of a rectangle in ascending order; returns the
