@@ -32,7 +32,7 @@ QCursor make_pen_cursor() {
 }
 
 Canvas::Canvas(AppState& state, ZoomWindowHooks& hooks, QWidget* parent)
-    : QWidget(parent), state_(state), hooks_(hooks) {
+    : QWidget(parent), state_(state), hooks_(hooks), writer_(state) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setCursor(make_pen_cursor());
@@ -51,10 +51,7 @@ Point Canvas::canvas_point(const QMouseEvent* event) const {
 
 void Canvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ViewState& v = state_.doc.view;
-  v.canvas_width = width();
-  v.canvas_half_height = height() / 2;
-  v.canvas_even_height = height() / 2 * 2;
+  writer_.write_geometry(size());
   image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
   image_.fill(Qt::black);
   update_zoom_clip();
@@ -65,11 +62,7 @@ void Canvas::moveEvent(QMoveEvent* event) {
   update_zoom_clip();
 }
 
-void Canvas::update_zoom_clip() {
-  const QPoint origin = mapToGlobal(QPoint(0, 0));
-  ViewState& v = state_.doc.view;
-  v.zoom_clip = {origin.x(), origin.y(), origin.x() + v.canvas_width, origin.y() + v.canvas_even_height};
-}
+void Canvas::update_zoom_clip() { writer_.write_zoom_clip(mapToGlobal(QPoint(0, 0))); }
 
 void Canvas::paint_layers(const QRect& area) {
   const ViewState& v = state_.doc.view;
@@ -102,7 +95,7 @@ void Canvas::paint_layers(const QRect& area) {
 }
 
 void Canvas::write_pending() {
-  const PendingWrite written = apply_pending_write(state_);
+  const PendingWrite written = writer_.write_pending_edit();
   if (written.reached_end) needs_full_ = true;
   if (written.line_written) overview_due_ = true;
 }
@@ -176,27 +169,8 @@ void Canvas::overview_strip(int lo, int hi) {
 }
 
 void Canvas::invert(const InvertFigure& figure) {
-  QRect area;
-  {
-    QPainter p(&image_);
-    p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    if (figure.kind == InvertFigure::Kind::Line) {
-      // A line of no length covers no pixel, as the rubber band's first erase expects.
-      if (figure.a == figure.b) return;
-      p.setPen(QPen(Qt::white, 1));
-      p.drawLine(figure.a.x, figure.a.y, figure.b.x, figure.b.y);
-      area = QRect(QPoint(figure.a.x, figure.a.y), QPoint(figure.b.x, figure.b.y)).normalized().adjusted(-1, -1, 1, 1);
-    } else if (figure.kind == InvertFigure::Kind::Rect) {
-      const InvertArea r = invert_area(figure.a, figure.b);
-      area = r.left == r.right ? QRect(r.left, r.top, 1, r.bottom - r.top)
-                               : QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-      if (area.isEmpty()) return;
-      p.fillRect(area, Qt::white);
-    } else {
-      return;
-    }
-  }
-  blit(area);
+  const QRect area = CanvasWriter::invert_overlay(image_, figure);
+  if (!area.isEmpty()) blit(area);
 }
 
 void Canvas::cancel_drag() {
@@ -205,7 +179,7 @@ void Canvas::cancel_drag() {
   if (ed.drag_state == DragState::LineRubber) strip_repaint(ed.anchor.x, ed.current.x);
   if (ed.drag_state == DragState::SelectRubber) invert({InvertFigure::Kind::Rect, ed.anchor, ed.rubber});
   repaint_all();
-  reset_drag_state(state_.editor);
+  writer_.end_drag();
 }
 
 void Canvas::mark_all_selected() {
