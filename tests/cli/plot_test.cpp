@@ -113,8 +113,7 @@ TEST_F(Plot, AModuleOfAnotherVersionIsRefusedClearly) {
   fs::copy_file(ZRT770_BIN, tool);
   fs::copy_file(ZRT_STALE_PLOT_MODULE, tool.parent_path() / "zrt770-plot.so");
   const std::string err = path("err.txt");
-  const std::string command =
-      "'" + tool.string() + "' plot '" + in + "' -o '" + path("a.png") + "' 2>'" + err + "'";
+  const std::string command = "'" + tool.string() + "' plot '" + in + "' -o '" + path("a.png") + "' 2>'" + err + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -14,8 +14,8 @@
 #include <QToolBar>
 #include <functional>
 
-#include "document/command_ids.h"
 #include "dialogs/about_dialog.h"
+#include "document/command_ids.h"
 #include "document/math_ops.h"
 #include "editor/document_window.h"
 #include "editor/view_window.h"

@@ -228,7 +228,7 @@ struct ScriptHost final : CommandHost {
   std::optional<ScaleFieldTexts> scale_texts;  // the `scale` line's; else the dialog's own
   const Command* wave = nullptr;               // the line whose SHAPE and fields answer STANDARD WAVEFORM
   const Command* formula = nullptr;            // the line whose EXPR and fields answer FORMULA
-  std::optional<std::string> failure;  // a file could not be read or written
+  std::optional<std::string> failure;          // a file could not be read or written
   std::vector<std::string> warnings;
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
@@ -263,7 +263,8 @@ struct ScriptHost final : CommandHost {
     answer.texts.expression = formula->args[0];
     if (formula->formula_length) answer.texts.length = *formula->formula_length;
     return answer;
-  }};
+  }
+};
 
 }  // namespace
 

@@ -32,11 +32,33 @@ CommandRow any(CommandRow row) {
   return row;
 }
 
+// An edit tool: runs without a document, in the tools' radio group.
+CommandRow tool(CommandRow row) {
+  row.group = RadioGroup::Tool;
+  return any(row);
+}
+
+// An edit command: needs the document, with its toolbar button, script word
+// and standard key.
+CommandRow edit(int id, const char* menu_text, const char* tooltip, const char* word, StandardKey key) {
+  return doc({.id = id,
+              .menu_text = menu_text,
+              .tooltip = tooltip,
+              .script = {word},
+              .key = key,
+              .image = ToolbarImage::Standard});
+}
+
 std::vector<CommandRow> build_table() {
   using namespace cmd;
   return {
       // File
-      any({.id = New, .menu_text = "&New", .tooltip = "New", .script = {"new"}, .key = Key::New, .image = Img::Standard}),
+      any({.id = New,
+           .menu_text = "&New",
+           .tooltip = "New",
+           .script = {"new"},
+           .key = Key::New,
+           .image = Img::Standard}),
       any({.id = Open,
            .menu_text = "&Open...",
            .tooltip = "Open...",
@@ -44,7 +66,12 @@ std::vector<CommandRow> build_table() {
            .key = Key::Open,
            .image = Img::Standard}),
       doc({.id = Close, .menu_text = "&Close", .script = {"close"}}),
-      doc({.id = Save, .menu_text = "&Save", .tooltip = "Save", .script = {"save"}, .key = Key::Save, .image = Img::Standard}),
+      doc({.id = Save,
+           .menu_text = "&Save",
+           .tooltip = "Save",
+           .script = {"save"},
+           .key = Key::Save,
+           .image = Img::Standard}),
       doc({.id = SaveAs, .menu_text = "Save &As...", .script = {"save-as", 1, 1}}),
       any({.id = DataImport, .menu_text = "Data &Import...", .script = {"import", 1, 1}}),
       doc({.id = DataExport, .menu_text = "Data &Export...", .script = {"export", 1, 1}}),
@@ -53,21 +80,11 @@ std::vector<CommandRow> build_table() {
       doc({.id = Transmit, .menu_text = "&Transmit..."}),
       any({.id = Exit, .menu_text = "E&xit", .tooltip = "Exit", .key = Key::Quit, .image = Img::Exit}),
       // Edit
-      doc({.id = Undo, .menu_text = "&Undo", .tooltip = "Undo", .script = {"undo"}, .key = Key::Undo, .image = Img::Standard}),
-      doc({.id = Cut, .menu_text = "Cu&t", .tooltip = "Cut", .script = {"cut"}, .key = Key::Cut, .image = Img::Standard}),
-      doc({.id = Copy, .menu_text = "&Copy", .tooltip = "Copy", .script = {"copy"}, .key = Key::Copy, .image = Img::Standard}),
-      doc({.id = Paste,
-           .menu_text = "&Paste",
-           .tooltip = "Paste",
-           .script = {"paste"},
-           .key = Key::Paste,
-           .image = Img::Standard}),
-      doc({.id = Delete,
-           .menu_text = "&Delete",
-           .tooltip = "Delete",
-           .script = {"delete"},
-           .key = Key::Delete,
-           .image = Img::Standard}),
+      edit(Undo, "&Undo", "Undo", "undo", Key::Undo),
+      edit(Cut, "Cu&t", "Cut", "cut", Key::Cut),
+      edit(Copy, "&Copy", "Copy", "copy", Key::Copy),
+      edit(Paste, "&Paste", "Paste", "paste", Key::Paste),
+      edit(Delete, "&Delete", "Delete", "delete", Key::Delete),
       // View: no zoom command is greyed; without a document it does nothing.
       {.id = HZoomIn, .menu_text = "Zoom &In", .tooltip = "Horizontal Zoom In", .image = Img::ZoomIn},
       {.id = HZoomOut, .menu_text = "Zoom &Out", .tooltip = "Horizontal Zoom Out", .image = Img::ZoomOut},
@@ -102,25 +119,18 @@ std::vector<CommandRow> build_table() {
       doc({.id = Smooth, .menu_text = "Smoo&th", .script = {"smooth"}}),
       doc({.id = Resize, .menu_text = "&Resize...", .script = {"resize", 2, 2}}),
       // Options
-      any({.id = FreeHand,
-           .menu_text = "&Free Hand",
-           .tooltip = "Free Hand",
-           .group = RadioGroup::Tool,
-           .checked = tool_is_free_hand,
-           .image = Img::FreeHand}),
-      any({.id = Line,
-           .menu_text = "&Line",
-           .tooltip = "Line",
-           .group = RadioGroup::Tool,
-           .checked = tool_is_line,
-           .image = Img::Line}),
-      any({.id = Select,
-           .menu_text = "S&elect",
-           .context_text = "&Select",
-           .tooltip = "Select ",
-           .group = RadioGroup::Tool,
-           .checked = tool_is_select,
-           .image = Img::Select}),
+      tool({.id = FreeHand,
+            .menu_text = "&Free Hand",
+            .tooltip = "Free Hand",
+            .checked = tool_is_free_hand,
+            .image = Img::FreeHand}),
+      tool({.id = Line, .menu_text = "&Line", .tooltip = "Line", .checked = tool_is_line, .image = Img::Line}),
+      tool({.id = Select,
+            .menu_text = "S&elect",
+            .context_text = "&Select",
+            .tooltip = "Select ",
+            .checked = tool_is_select,
+            .image = Img::Select}),
       doc({.id = SelectAll, .menu_text = "Select &All", .script = {"select-all"}, .key = Key::SelectAll}),
       doc({.id = WaveForms, .menu_text = "&Wave Forms...", .script = {"insert", 1, -1}}),
       doc({.id = Formula, .menu_text = "F&ormula...", .script = {"formula", 1, 3}}),

@@ -23,11 +23,35 @@ using namespace cmd;
 
 // The document-only commands, greyed while no document exists, as the
 // frame's rules list them, plus FORMULA (greyed like Wave Forms).
-const std::set<int> kGreyed = {Save,          SaveAs,        Close,        DataExport,       Print,          Transmit,
-                               Undo,          Copy,          Cut,          Paste,            Delete,         AddWaveForm,
-                               AddWaveBuffer, SubWaveForm,   SubWaveBuffer, MulWaveForm,     MulWaveBuffer,  Abs,
-                               Clipping,      Offset,        Smooth,       Resize,           SelectAll,      WaveForms,
-                               ViewWindow,    MirrorHorizontal, MirrorVertical, SelectScale, Formula};
+const std::set<int> kGreyed = {Save,
+                               SaveAs,
+                               Close,
+                               DataExport,
+                               Print,
+                               Transmit,
+                               Undo,
+                               Copy,
+                               Cut,
+                               Paste,
+                               Delete,
+                               AddWaveForm,
+                               AddWaveBuffer,
+                               SubWaveForm,
+                               SubWaveBuffer,
+                               MulWaveForm,
+                               MulWaveBuffer,
+                               Abs,
+                               Clipping,
+                               Offset,
+                               Smooth,
+                               Resize,
+                               SelectAll,
+                               WaveForms,
+                               ViewWindow,
+                               MirrorHorizontal,
+                               MirrorVertical,
+                               SelectScale,
+                               Formula};
 
 // The commands that do nothing without a document: the routing table's "doc"
 // rows, the document's own file commands (Save, Save As, Close, Data Export,
@@ -35,10 +59,11 @@ const std::set<int> kGreyed = {Save,          SaveAs,        Close,        DataE
 // document window that does not exist) and FORMULA. Select Scale is greyed
 // but not among them: it then sets the defaults.
 const std::set<int> kDroppedWithoutDocument = {
-    Save,      SaveAs,   Close,    DataExport, SaveAsText,  Print,         Transmit,      Undo,          Copy,
-    Cut,       Paste,    Delete,   HZoomMin,   HZoomMax,    HZoomOut,      HZoomIn,       VZoomMin,      VZoomMax,
-    VZoomOut,  VZoomIn,  AddWaveBuffer, AddWaveForm, SubWaveBuffer, SubWaveForm, MulWaveBuffer, MulWaveForm, Abs,
-    Clipping,  Offset,   MirrorVertical, MirrorHorizontal, Smooth, Resize, SelectAll, WaveForms, ViewWindow, Formula};
+    Save,          SaveAs,      Close,     DataExport, SaveAsText,    Print,          Transmit,         Undo,
+    Copy,          Cut,         Paste,     Delete,     HZoomMin,      HZoomMax,       HZoomOut,         HZoomIn,
+    VZoomMin,      VZoomMax,    VZoomOut,  VZoomIn,    AddWaveBuffer, AddWaveForm,    SubWaveBuffer,    SubWaveForm,
+    MulWaveBuffer, MulWaveForm, Abs,       Clipping,   Offset,        MirrorVertical, MirrorHorizontal, Smooth,
+    Resize,        SelectAll,   WaveForms, ViewWindow, Formula};
 
 // Counts every question of the router.
 struct CountingHost final : CommandHost {
