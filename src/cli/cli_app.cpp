@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <limits>
 
@@ -143,7 +144,9 @@ int run_cli(int argc, const char* const* argv) {
   add_instrument_command(app, exit_code);
   add_plot_command(app, exit_code);
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args = formula_expression_as_option(argc, argv);
+    std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+    app.parse(args);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return kExitOk;

@@ -107,7 +107,9 @@ std::optional<std::string> FrameHost::data_file_dialog(QFileDialog::AcceptMode m
   static const std::pair<const char*, const char*> kFilters[] = {{"Text files (*.txt)", "txt"},
                                                                  {"CSV files (*.csv *.tsv)", "csv"},
                                                                  {"WAV files (*.wav)", "wav"},
-                                                                 {"NumPy files (*.npy)", "npy"}};
+                                                                 {"NumPy files (*.npy)", "npy"},
+                                                                 {"MATLAB files (*.mat)", "mat"},
+                                                                 {"NumPy archives (*.npz)", "npz"}};
   QStringList filters;
   for (const auto& [filter, suffix] : kFilters) filters << QString::fromLatin1(filter);
   return file_dialog(mode, title, filters, [](const QString& chosen) {

@@ -32,4 +32,11 @@ double largest_magnitude(const ImportedValues& wave) {
   return largest;
 }
 
+std::vector<double> document_volts(const Document& doc) {
+  const int count = std::clamp(doc.last_index + 1, 0, kBufferSize);
+  std::vector<double> volts(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < volts.size(); ++i) volts[i] = code_to_volts(doc.samples[i], doc.amplitude_range);
+  return volts;
+}
+
 }  // namespace zrt
