@@ -379,7 +379,7 @@ void FrameWindow::open_file_argument(const std::string& path) {
 
 void FrameWindow::show_open_document() {
   sync_document_window();
-  sync_marks();
+  update_actions();
 }
 
 }  // namespace zrt::app
