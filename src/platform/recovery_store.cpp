@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <system_error>
 #include <utility>
-#include <cstdio>
 
 #include "files/atomic_file.h"
 

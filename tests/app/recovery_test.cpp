@@ -8,8 +8,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
-#include <set>
 #include <memory>
+#include <set>
 
 #include "../support/temp_folder.h"
 #include "document/document.h"

@@ -92,10 +92,10 @@ TEST(RecoveryStore, RecordOfARunningEditorIsNotTaken) {
 TEST(RecoveryStore, KilledEditorsLeftoversAreTidied) {
   test::TempFolder tmp;
   const std::string folder = tmp.path().string();
-  tmp.write("1-aa.lock", "");                          // killed before its first write
-  tmp.write(".2-bb.record.tmp-2-abc", "half");         // killed during its first write
-  tmp.write("3-cc.record", "whole");                   // a record, lock file gone
-  tmp.write(".3-cc.record.tmp-9-def", "half");         // and a temporary of it
+  tmp.write("1-aa.lock", "");                   // killed before its first write
+  tmp.write(".2-bb.record.tmp-2-abc", "half");  // killed during its first write
+  tmp.write("3-cc.record", "whole");            // a record, lock file gone
+  tmp.write(".3-cc.record.tmp-9-def", "half");  // and a temporary of it
   tmp.write("notes.txt", "not ours");
   auto claimed = claim_abandoned_records(folder);
   ASSERT_EQ(claimed.size(), 1u);

@@ -21,8 +21,8 @@ std::int64_t steady_ms() {
 
 }  // namespace
 
-RecoveryRecorder::RecoveryRecorder(const AppState& state, std::unique_ptr<OwnRecord> record,
-                                   std::string working_folder, std::int64_t write_interval_ms, QObject* parent)
+RecoveryRecorder::RecoveryRecorder(const AppState& state, std::unique_ptr<OwnRecord> record, std::string working_folder,
+                                   std::int64_t write_interval_ms, QObject* parent)
     : QObject(parent),
       state_(state),
       record_(std::move(record)),

@@ -35,9 +35,9 @@ class RecoveryDialog : public QDialog {
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({QStringLiteral("Document"), QStringLiteral("Last change"), QStringLiteral("Length")});
     for (const UsableRecord& r : records_) {
-      list_->addTopLevelItem(new QTreeWidgetItem(
-          {QString::fromStdString(r.content->document_name), change_time_text(r.content->changed_ms),
-           length_text(r.content->doc)}));
+      list_->addTopLevelItem(
+          new QTreeWidgetItem({QString::fromStdString(r.content->document_name),
+                               change_time_text(r.content->changed_ms), length_text(r.content->doc)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->setCurrentItem(list_->topLevelItem(0));
@@ -104,8 +104,8 @@ QString unusable_records_text(const std::vector<UnusableRecord>& unusable) {
 
 std::unique_ptr<UsableRecord> ask_about_records(QWidget* parent, AbandonedRecords& found) {
   if (!found.unusable.empty()) {
-    QMessageBox box(QMessageBox::Warning, FrameWindow::title(), unusable_records_text(found.unusable),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, FrameWindow::title(), unusable_records_text(found.unusable), QMessageBox::Ok,
+                    parent);
     box.setObjectName(QStringLiteral("UnusableRecords"));
     box.exec();
   }

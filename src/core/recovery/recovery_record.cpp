@@ -136,8 +136,8 @@ bool same_view(const ViewState& a, const ViewState& b) {
 }
 
 bool same_selection(const Selection& a, const Selection& b) {
-  return a.start == b.start && a.end == b.end && a.top == b.top && a.bottom == b.bottom &&
-         a.downward == b.downward && a.fresh == b.fresh;
+  return a.start == b.start && a.end == b.end && a.top == b.top && a.bottom == b.bottom && a.downward == b.downward &&
+         a.fresh == b.fresh;
 }
 
 }  // namespace
