@@ -74,7 +74,7 @@ std::string recovery_folder(const char* xdg_state_home, const char* home) {
   return {};
 }
 
-OwnRecord::OwnRecord(std::string folder, std::string id, int lock_fd)
+OwnRecord::OwnRecord(std::string folder, const std::string& id, int lock_fd)
     : folder_(std::move(folder)),
       record_path_(join(folder_, id + std::string(kRecordEnding))),
       lock_path_(join(folder_, id + std::string(kLockEnding))),

@@ -35,7 +35,7 @@ class OwnRecord {
   const std::string& path() const { return record_path_; }
 
  private:
-  OwnRecord(std::string folder, std::string id, int lock_fd);
+  OwnRecord(std::string folder, const std::string& id, int lock_fd);
   std::string folder_;
   std::string record_path_;
   std::string lock_path_;

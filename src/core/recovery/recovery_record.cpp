@@ -173,7 +173,8 @@ bool differs_from_content(const AppState& state, const RecoveryContent& content)
 
 std::string encode_recovery_record(const RecoveryContent& c) {
   Writer body;
-  body.bytes().reserve(kHeaderSize + 4 * kBufferSize + 4 * static_cast<std::size_t>(kBufferSize));
+  body.bytes().reserve(std::size_t{8} * kBufferSize + 2 * kMaxTextBytes +
+                       256);  // the native text, the two buffers, the names
   body.put(c.changed_ms);
   body.put(static_cast<std::uint8_t>(c.doc.saved));
   body.put(static_cast<std::int32_t>(c.doc.sampling_frequency));
