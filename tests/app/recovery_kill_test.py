@@ -266,7 +266,8 @@ def start_up_with_dialog(program, work, folder, editor, n):
     time.sleep(0.5)
     xdo("key", "Return")
     try:
-        editor.proc.wait(timeout=10)
+        if editor.proc.wait(timeout=10) != 0:
+            failures.append(f"the editor exited with {editor.proc.returncode}: {editor.log_text()}")
     except subprocess.TimeoutExpired:
         failures.append("the editor did not exit normally")
         editor.kill()
