@@ -2,7 +2,6 @@
 // command's exchange with the RS-232C dialog confirmed by the options.
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -99,11 +98,7 @@ int run_send(const SendOptions& options, int baud) {
   const Rs232cDialogOpening opening = open_rs232c_dialog(*state);
   int port_selection = opening.port_selection;
   // A COM name also chooses the dialog's port entry, as the editor's would.
-  std::string upper = options.port;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (std::size_t i = 0; i < kPortNames.size(); ++i) {
-    if (upper == kPortNames[i]) port_selection = static_cast<int>(i);
-  }
+  if (const int com = com_port_number(options.port); com != 0) port_selection = com - 1;
   confirm_rs232c_dialog(*state, port_selection, index_of_baud(baud), options.length.value_or(opening.data_length_text));
 
   TermiosSerialLink link;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "plot_module.h"
@@ -20,7 +21,7 @@ std::vector<std::filesystem::path> module_candidates() {
   return {folder / "zrt770-plot.so", folder / ".." / ZRT_PLOT_MODULE_RELATIVE_DIR / "zrt770-plot.so"};
 }
 
-// The module's entry `name`, or nullptr with `error` set.
+// The module's entry `name` once its version matches; nullptr with `error` set.
 void* module_entry(const char* name, std::string& error) {
   std::string tried;
   for (const auto& candidate : module_candidates()) {
@@ -35,6 +36,17 @@ void* module_entry(const char* name, std::string& error) {
     if (module == nullptr) {
       const char* reason = ::dlerror();
       error = "cannot load the drawing module: " + std::string(reason != nullptr ? reason : candidate.string());
+      return nullptr;
+    }
+    const std::string where = candidate.lexically_normal().string();
+    auto* version_entry = reinterpret_cast<PlotVersionEntry>(::dlsym(module, kPlotVersionName));
+    const Zrt770PlotVersion wanted = plot_version();
+    const Zrt770PlotVersion found = version_entry != nullptr ? version_entry() : Zrt770PlotVersion{0, 0};
+    if (found.abi_version != wanted.abi_version || found.document_size != wanted.document_size) {
+      error = "the drawing module " + where + " is version " + std::to_string(found.abi_version) + " (document " +
+              std::to_string(found.document_size) + " bytes), this program needs version " +
+              std::to_string(wanted.abi_version) + " (document " + std::to_string(wanted.document_size) +
+              " bytes): install the module of the same build";
       return nullptr;
     }
     void* entry = ::dlsym(module, name);

@@ -149,3 +149,8 @@ extern "C" __attribute__((visibility("default"))) bool zrt770_spectrum_bytes(con
   static_assert(std::is_same_v<decltype(&zrt770_spectrum_bytes), zrt::cli::SpectrumEntry>);
   return zrt::cli::spectrum_bytes(spectrum, summary, format, bytes, error);
 }
+
+extern "C" __attribute__((visibility("default"))) zrt::cli::Zrt770PlotVersion zrt770_plot_version() {
+  static_assert(std::is_same_v<decltype(&zrt770_plot_version), zrt::cli::PlotVersionEntry>);
+  return zrt::cli::plot_version();
+}

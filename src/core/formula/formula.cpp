@@ -374,12 +374,7 @@ FormulaOutcome evaluate_formula_volts(std::string_view expression, const Formula
 SampleCode nearest_code(double volts, double amplitude_range, bool& clamped) {
   clamped = false;
   if (amplitude_range == 0.0) return 0;
-  const double code = std::round(volts / amplitude_range * 2047.0);
-  if (code > kMaxCode || code < kMinCode) {
-    clamped = true;
-    return code > 0 ? kMaxCode : kMinCode;
-  }
-  return static_cast<SampleCode>(code);
+  return nearest_code(volts / amplitude_range * kMaxCode, clamped);
 }
 
 FormulaOutcome generate_formula(std::string_view expression, const FormulaScale& scale, std::uint64_t seed,
