@@ -40,6 +40,7 @@ void add_value_warnings(ReadReport& report, int clamped, std::size_t dropped) {
 
 // Fills the freshly created document from the decoded values.
 void fill_document(AppState& state, const ImportedValues& wave, ReadReport& report) {
+  report.warnings.insert(report.warnings.end(), wave.warnings.begin(), wave.warnings.end());
   const int clamped = store_values(wave, state.doc);
   add_value_warnings(report, clamped, wave.dropped);
 }
@@ -48,7 +49,7 @@ void fill_document(AppState& state, const ImportedValues& wave, ReadReport& repo
 
 DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const ReadOptions& options) {
   switch (format) {
-    case FileFormat::Csv: return parse_csv_file(bytes, options.column);
+    case FileFormat::Csv: return parse_csv_file(bytes, CsvOptions{options.column, options.column_name, options.resample});
     case FileFormat::Wav: return parse_wav_file(bytes, options.channel);
     case FileFormat::Npy: return parse_npy_file(bytes);
     default: return refuse("not a CSV, WAV or NumPy file");

@@ -1,0 +1,100 @@
+#include "formats/text_encoding.h"
+
+namespace zrt {
+namespace {
+
+void append_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+void TextDecoder::feed(std::string_view chunk, std::string& out) {
+  if (encoding_ == Encoding::Unknown) {
+    head_.append(chunk);
+    if (head_.size() < 3) return;
+    decide(out);
+    return;
+  }
+  if (encoding_ == Encoding::Utf8) {
+    out.append(chunk);
+  } else {
+    feed_utf16(chunk, out);
+  }
+}
+
+void TextDecoder::decide(std::string& out) {
+  const auto starts_with = [&](std::string_view mark) { return std::string_view(head_).starts_with(mark); };
+  std::size_t mark = 0;
+  if (starts_with("\xFF\xFE")) {
+    encoding_ = Encoding::Utf16Le;
+    mark = 2;
+  } else if (starts_with("\xFE\xFF")) {
+    encoding_ = Encoding::Utf16Be;
+    mark = 2;
+  } else {
+    encoding_ = Encoding::Utf8;
+    if (starts_with("\xEF\xBB\xBF")) mark = 3;
+  }
+  const std::string rest = head_.substr(mark);
+  head_ = std::string();
+  feed(rest, out);
+}
+
+void TextDecoder::feed_utf16(std::string_view bytes, std::string& out) {
+  const bool little = encoding_ == Encoding::Utf16Le;
+  for (const char ch : bytes) {
+    const int b = static_cast<unsigned char>(ch);
+    if (odd_byte_ < 0) {
+      odd_byte_ = b;
+      continue;
+    }
+    const auto unit = static_cast<std::uint16_t>(little ? (b << 8) | odd_byte_ : (odd_byte_ << 8) | b);
+    odd_byte_ = -1;
+    put_unit(unit, out);
+  }
+}
+
+void TextDecoder::put_unit(std::uint16_t unit, std::string& out) {
+  if (high_ != 0) {
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      append_utf8(0x10000 + ((static_cast<char32_t>(high_ - 0xD800) << 10) | (unit - 0xDC00)), out);
+      high_ = 0;
+      return;
+    }
+    append_utf8(kReplacement, out);
+    high_ = 0;
+  }
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    high_ = unit;
+  } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    append_utf8(kReplacement, out);
+  } else {
+    append_utf8(unit, out);
+  }
+}
+
+void TextDecoder::finish(std::string& out) {
+  if (encoding_ == Encoding::Unknown) decide(out);
+  if (high_ != 0 || odd_byte_ >= 0) append_utf8(kReplacement, out);
+  high_ = 0;
+  odd_byte_ = -1;
+}
+
+}  // namespace zrt
