@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,13 @@ std::string number_text(double v) {
   std::string out;
   append_shortest(out, v);
   return out;
+}
+
+// A time step as people read it: six significant digits.
+std::string step_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
 }
 
 // "# zrt770 sampling=HZ amplitude=V": takes the values it finds.
@@ -52,8 +60,8 @@ DecodedFile sampling_from_times(const std::vector<double>& times, ImportedValues
     if (std::fabs(steps[i] - median) > 0.01 * median) {
       const auto [low, high] = std::minmax_element(steps.begin(), steps.end());
       DecodedFile refused = refuse("the time steps vary by more than 1 % (step " + std::to_string(i + 1) +
-                                   " of the time column; the steps lie between " + number_text(*low) + " s and " +
-                                   number_text(*high) + " s); the file would need resampling");
+                                   " of the time column; the steps lie between " + step_text(*low) + " s and " +
+                                   step_text(*high) + " s); the file would need resampling");
       refused.uneven_steps = StepRange{*low, *high, median};
       return refused;
     }
@@ -353,8 +361,8 @@ DecodedFile CsvReader::finish_sampling() {
   if (options_.resample > 0) {
     if (!layout.time_column) return refuse("the file has no time column to resample");
     wave_.sampling_frequency = options_.resample;
-    wave_.warnings.push_back("the time steps (" + number_text(smallest_step_) + " s \u2026 " +
-                             number_text(largest_step_) + " s) were resampled at " +
+    wave_.warnings.push_back("the time steps (" + step_text(smallest_step_) + " s \u2026 " +
+                             step_text(largest_step_) + " s) were resampled at " +
                              std::to_string(options_.resample) + " Hz: " +
                              std::to_string(wave_.values.size() + wave_.dropped) + " samples");
     return {};

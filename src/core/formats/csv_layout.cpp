@@ -163,7 +163,17 @@ std::optional<Candidate> candidate(const std::vector<HeadLine>& head, Dialect d)
       ++it->second;
     }
   }
-  if (runs.empty()) return std::nullopt;
+  if (runs.empty()) {
+    // Numbers, but no row ends in them: kept for the refusal.
+    for (std::size_t i = c.rows.size(); i-- > 0 && c.last == 0;) c.last = c.rows[i].any_number ? i : 0;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      if (c.rows[i].any_number) {
+        c.first = i;
+        break;
+      }
+    }
+    return c;
+  }
   const auto chosen = std::max_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second < b.second;
     return a.first.second - a.first.first < b.first.second - b.first.first;
@@ -195,6 +205,7 @@ std::optional<Candidate> candidate(const std::vector<HeadLine>& head, Dialect d)
 
 bool better(const Candidate& a, const Candidate& b) {
   if (a.good_rows != b.good_rows) return a.good_rows > b.good_rows;
+  if (a.good_rows == 0) return a.rows[a.first].fields.size() > b.rows[b.first].fields.size();
   return a.end - a.begin > b.end - b.begin;
 }
 
@@ -220,6 +231,7 @@ std::string block_refusal(const Candidate& c, const std::vector<HeadLine>& head)
     return "rows " + std::to_string(head[start].number) + " \u2026 " + std::to_string(head[c.last].number) + " hold " +
            std::to_string(common.size()) + " fields and no column is numeric on every row";
   }
+  if (c.begin == c.end) return "line " + std::to_string(head[start].number) + " is not a row of numbers";
   for (std::size_t i = c.first; i <= c.last; ++i) {
     if (!head[i].comment && c.rows[i].fields.size() < c.end) {
       return "line " + std::to_string(head[i].number) + " has no column " + std::to_string(c.end);
@@ -434,6 +446,7 @@ LayoutFinding find_csv_layout(const std::vector<HeadLine>& head, const CsvOption
   }
   if (!best) return {std::nullopt, at_end ? "no numbers" : ""};
   const Candidate& c = *best;
+  if (c.begin == c.end) return {std::nullopt, block_refusal(c, head)};
   if (c.good_rows != c.last - c.first + 1 - static_cast<std::size_t>(std::count_if(
                                                      head.begin() + static_cast<std::ptrdiff_t>(c.first),
                                                      head.begin() + static_cast<std::ptrdiff_t>(c.last + 1),
@@ -496,7 +509,7 @@ LayoutFinding find_csv_layout(const std::vector<HeadLine>& head, const CsvOption
   if (c.rows[c.first].fields.size() > used) layout.holds_more = true;
   if (c.begin > 0) {
     layout.warnings.push_back("columns 1 \u2026 " + std::to_string(c.begin) +
-                              " are no numbers on every row and are not read");
+                              " are not numeric on every row (metadata) and are not read");
   }
   return {std::move(layout), {}};
 }

@@ -62,7 +62,7 @@ TEST(CsvReader, RefusesWithAReason) {
       {"0,1\n1,2\nend of data\n", 0, "line 3 is not a row of numbers"},
       {"0,1\n1\n", 0, "line 2 has no column 2"},
       {"1\n2\n", 2, "line 1 has no column 2"},
-      {"0,nan\n", 0, "no numbers"},
+      {"0,nan\n", 0, "line 1 is not a row of numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
