@@ -45,6 +45,15 @@ void fill_document(AppState& state, const ImportedValues& wave, ReadReport& repo
   add_value_warnings(report, clamped, wave.dropped);
 }
 
+// Every text data file this program or the instrument's software writes
+// begins so; another program's .txt file is read as delimited values.
+bool is_other_programs_text(std::string_view bytes) {
+  return !bytes.empty() && !bytes.starts_with("SAMPLING  = ");
+}
+
+const char* const kDelimitedTextWarning =
+    "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values";
+
 }  // namespace
 
 DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const ReadOptions& options) {
@@ -73,13 +82,14 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
     }
     return report;
   }
-  if (format == FileFormat::Text) {
+  if (format == FileFormat::Text && !is_other_programs_text(bytes)) {
     parse_text_file(bytes, state.doc);
     return report;
   }
-  const DecodedFile decoded = decode_value_file(format, bytes, options);
+  const bool delimited_text = format == FileFormat::Text;
+  const DecodedFile decoded = decode_value_file(delimited_text ? FileFormat::Csv : format, bytes, options);
   if (!decoded.wave) {
-    report.error = decoded.error;
+    report.error = delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error : decoded.error;
     return report;
   }
   ImpliedScale scale = implied_scale(*decoded.wave);
@@ -89,6 +99,7 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
   take_carried_scale(state, scale);
   take_option_texts(state, options);
   report.warnings = carried_scale_warnings(state, scale);
+  if (delimited_text) report.warnings.insert(report.warnings.begin(), kDelimitedTextWarning);
   reset_document(state);
   fill_document(state, *decoded.wave, report);
   return report;
@@ -108,27 +119,38 @@ std::optional<std::string> document_bytes(FileFormat format, const Document& doc
 void data_import_any(AppState& state, FileHost& host) { data_import(state, host, import_any_path); }
 
 void import_any_path(AppState& state, FileHost& host, const std::string& path) {
-  const FileFormat format = format_from_name(path);
-  if (!is_value_format(format)) {
+  FileFormat format = format_from_name(path);
+  std::optional<std::string> bytes;
+  std::string reason;
+  if (format == FileFormat::Text) {
+    bytes = read_whole_file(path, &reason);
+    if (!bytes || !is_other_programs_text(*bytes)) {
+      import_path(state, host, path);
+      return;
+    }
+    format = FileFormat::Csv;
+  } else if (!is_value_format(format)) {
     import_path(state, host, path);
     return;
   }
+  const bool delimited_text = bytes.has_value();
   set_name_buffer(state, path);
-  std::string reason;
-  const auto bytes = read_whole_file(path, &reason);
+  if (!bytes) bytes = read_whole_file(path, &reason);
   if (!bytes) {
     host.report_import_refused(path, reason);
     return;
   }
   const DecodedFile decoded = decode_value_file(format, *bytes);
   if (!decoded.wave) {
-    host.report_import_refused(path, decoded.error);
+    host.report_import_refused(path, delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error
+                                                    : decoded.error);
     return;
   }
   const ImpliedScale scale = implied_scale(*decoded.wave);
   if (!host.run_import_scale_dialog(state, scale)) return;
   ReadReport report;
   report.warnings = carried_scale_warnings(state, scale);
+  if (delimited_text) report.warnings.insert(report.warnings.begin(), kDelimitedTextWarning);
   create_document(state, host, path);
   fill_document(state, *decoded.wave, report);
   ++state.document_counter;

@@ -259,11 +259,18 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
   ASSERT_EQ(host.refusals.size(), 2u);
   EXPECT_NE(host.refusals[0].find("bad.npy: not a NumPy array file"), std::string::npos) << host.refusals[0];
   EXPECT_NE(host.refusals[1].find("missing.csv: No such file or directory"), std::string::npos) << host.refusals[1];
-  // A text name still imports as today, whatever it holds.
-  host.path = write("scope.TXT", "0,1\n");
+  // A text name that begins as the text data file imports as today; any
+  // other .txt file is read as delimited values, and says so.
+  host.path = write("ours.TXT", "SAMPLING  = 1000 Hz,AMPLITUDE = 10 V\r\n1.000 V\r\n");
   data_import_any(*state, host);
   EXPECT_TRUE(state->document_open);
   EXPECT_EQ(host.scale_openings.size(), 1u);  // only the cancelled one
+  host.path = write("scope.TXT", "0,1\n1e-3,2\n");
+  data_import_any(*state, host);
+  EXPECT_EQ(host.scale_openings.size(), 2u);
+  ASSERT_FALSE(host.warnings.empty());
+  EXPECT_EQ(host.warnings.back(),
+            "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values");
 }
 
 }  // namespace
