@@ -501,6 +501,15 @@ LayoutFinding find_csv_layout(const std::vector<HeadLine>& head, const CsvOption
   }
   if (const auto s = time_unit_scale(time_unit)) layout.time_scale = *s;
   if (const auto s = value_unit_scale(value_unit)) layout.value_scale = *s;
+  if (names.units_row) {
+    layout.warnings.push_back("line " + std::to_string(head[*names.units_row].number) + " is read as the units row");
+  }
+  if (layout.time_scale != 1 || layout.value_scale != 1) {
+    std::string read;
+    if (layout.time_scale != 1) read = "the time in " + time_unit;
+    if (layout.value_scale != 1) read += (read.empty() ? "the values in " : " and the values in ") + value_unit;
+    layout.warnings.push_back(read + ", as the header gives them");
+  }
   // What a CSV write would not give back.
   for (std::size_t i = 0; i < c.first; ++i) {
     if (!(head[i].comment ? is_own_comment(head[i].text) : is_own_names(head[i].text))) layout.holds_more = true;
