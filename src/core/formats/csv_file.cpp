@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -91,32 +92,56 @@ void CsvReader::fail(std::string reason) {
 
 void CsvReader::feed(std::string_view chunk) {
   if (!error_.empty()) return;
-  decoder_.feed(chunk, text_);
-  take_text(false);
+  if (!decoder_.decided()) {
+    // The first bytes tell the encoding; the rest goes on in place.
+    const std::string_view head = chunk.substr(0, 3);
+    decoder_.feed(head, text_);
+    chunk.remove_prefix(head.size());
+    if (!decoder_.decided() || chunk.empty()) {
+      text_.erase(0, take_lines(text_));
+      take_rest(false);
+      return;
+    }
+  }
+  if (text_.empty() && decoder_.passes_through()) {
+    // UTF-8 with nothing left over: the chunk's lines are taken in place.
+    const std::size_t used = take_lines(chunk);
+    if (error_.empty()) text_.assign(chunk.substr(used));
+  } else {
+    decoder_.feed(chunk, text_);
+    text_.erase(0, take_lines(text_));
+  }
+  take_rest(false);
 }
 
 bool CsvReader::holds_all_it_keeps() const {
   return !error_.empty() || ((layout_ || long_row_) && wave_.values.size() >= static_cast<std::size_t>(kBufferSize));
 }
 
-void CsvReader::take_text(bool at_end) {
+std::size_t CsvReader::take_lines(std::string_view text) {
   std::size_t start = 0;
-  const std::size_t size = text_.size();
-  const char* data = text_.data();
-  for (std::size_t i = 0; i < size && error_.empty(); ++i) {
-    const char c = data[i];
-    if (c != '\n' && c != '\r') continue;
-    const bool crlf_tail = c == '\n' && after_cr_ && i == start;
-    after_cr_ = c == '\r';
+  const std::size_t size = text.size();
+  const char* data = text.data();
+  while (start < size && error_.empty()) {
+    const void* lf = std::memchr(data + start, '\n', size - start);
+    const std::size_t lf_at = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    const void* cr = std::memchr(data + start, '\r', lf_at - start);
+    if (!cr && !lf) break;
+    const std::size_t i = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : lf_at;
+    const bool crlf_tail = data[i] == '\n' && after_cr_ && i == start;
+    after_cr_ = data[i] == '\r';
     if (!crlf_tail) take_line(std::string_view(data + start, i - start));
     start = i + 1;
   }
   if (size > start) after_cr_ = false;
+  return start;
+}
+
+void CsvReader::take_rest(bool at_end) {
   if (!error_.empty()) {
     text_.clear();
     return;
   }
-  text_.erase(0, start);
   if (at_end) {
     if (!text_.empty()) take_line(text_);
     text_.clear();
@@ -171,6 +196,9 @@ void CsvReader::decide_layout(bool at_end) {
   layout_ = *found.layout;
   for (const std::string& w : layout_->warnings) wave_.warnings.push_back(w);
   block_.resize(layout_->block_end - layout_->block_begin);
+  // Room for every value kept (pages are only taken as they fill).
+  wave_.values.reserve(kBufferSize);
+  if (layout_->time_column && options_.resample == 0) times_.reserve(kBufferSize);
   std::vector<HeadLine> head = std::move(head_);
   head_.clear();
   std::size_t i = layout_->first_data;
@@ -336,7 +364,8 @@ std::size_t CsvReader::take_long_row_fields(std::string_view text, bool line_end
 DecodedFile CsvReader::finish(bool cut_short) {
   if (error_.empty()) {
     decoder_.finish(text_);
-    take_text(true);
+    text_.erase(0, take_lines(text_));
+    take_rest(true);
   }
   if (error_.empty() && !layout_) decide_layout(true);
   if (!error_.empty()) {

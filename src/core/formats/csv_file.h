@@ -37,7 +37,8 @@ class CsvReader {
   DecodedFile finish(bool cut_short);
 
  private:
-  void take_text(bool at_end);
+  std::size_t take_lines(std::string_view text);  // the bytes of the whole lines taken
+  void take_rest(bool at_end);
   void take_line(std::string_view line);
   void take_head_line(std::string_view line);
   void decide_layout(bool at_end);

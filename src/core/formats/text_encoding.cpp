@@ -1,5 +1,7 @@
 #include "formats/text_encoding.h"
 
+#include <algorithm>
+
 namespace zrt {
 namespace {
 
@@ -22,15 +24,17 @@ void append_utf8(char32_t c, std::string& out) {
 }
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::size_t kHeadSize = 3;  // bytes that tell the encoding
 
 }  // namespace
 
 void TextDecoder::feed(std::string_view chunk, std::string& out) {
   if (encoding_ == Encoding::Unknown) {
-    head_.append(chunk);
-    if (head_.size() < 3) return;
+    const std::size_t wanted = std::min(chunk.size(), kHeadSize - head_.size());
+    head_.append(chunk.substr(0, wanted));
+    chunk.remove_prefix(wanted);
+    if (head_.size() < kHeadSize) return;
     decide(out);
-    return;
   }
   if (encoding_ == Encoding::Utf8) {
     out.append(chunk);

@@ -17,6 +17,9 @@ class TextDecoder {
   void feed(std::string_view chunk, std::string& out);
   /// Appends what is left (an odd last byte or lone surrogate as U+FFFD).
   void finish(std::string& out);
+  /// The text is UTF-8 after its first bytes: chunks need no decoding.
+  bool passes_through() const { return encoding_ == Encoding::Utf8; }
+  bool decided() const { return encoding_ != Encoding::Unknown; }
 
  private:
   enum class Encoding { Unknown, Utf8, Utf16Le, Utf16Be };
