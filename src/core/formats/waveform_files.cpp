@@ -1,5 +1,8 @@
 #include "formats/waveform_files.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "document/document.h"
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
@@ -53,6 +56,13 @@ bool is_other_programs_text(std::string_view bytes) {
 
 const char* const kDelimitedTextWarning =
     "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values";
+
+// Resampling at 1 / `step`, within SELECT SCALE's limits (100 ... 9999000 Hz).
+ReadOptions resample_options(double step) {
+  ReadOptions options;
+  options.resample = static_cast<int>(std::clamp(std::round(1.0 / step), 100.0, 9999000.0));
+  return options;
+}
 
 }  // namespace
 
@@ -140,7 +150,14 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
     host.report_import_refused(path, reason);
     return;
   }
-  const DecodedFile decoded = decode_value_file(format, *bytes);
+  DecodedFile decoded = decode_value_file(format, *bytes);
+  std::optional<StepRange> resampled;
+  if (!decoded.wave && decoded.uneven_steps) {
+    const StepRange steps = *decoded.uneven_steps;
+    if (!host.ask_resample(path, steps.smallest, steps.largest)) return;
+    resampled = steps;
+    decoded = decode_value_file(format, *bytes, resample_options(steps.median));
+  }
   if (!decoded.wave) {
     host.report_import_refused(path, delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error
                                                     : decoded.error);
@@ -148,6 +165,14 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
   }
   const ImpliedScale scale = implied_scale(*decoded.wave);
   if (!host.run_import_scale_dialog(state, scale)) return;
+  // Resampled again at the frequency chosen (the dialog opened with 1 / the median step).
+  if (resampled && state.default_sampling_frequency != decoded.wave->sampling_frequency) {
+    decoded = decode_value_file(format, *bytes, resample_options(1.0 / state.default_sampling_frequency));
+    if (!decoded.wave) {
+      host.report_import_refused(path, decoded.error);
+      return;
+    }
+  }
   ReadReport report;
   report.warnings = carried_scale_warnings(state, scale);
   if (delimited_text) report.warnings.insert(report.warnings.begin(), kDelimitedTextWarning);

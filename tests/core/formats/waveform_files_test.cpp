@@ -172,8 +172,17 @@ struct ImportHost : FileHost {
   std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override { return opening; }
   bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override {
     scale_openings.push_back(import_scale_texts(state, scale));
-    if (confirm) confirm_scale_dialog(state, scale_openings.back());
+    ScaleFieldTexts answer = scale_openings.back();
+    if (sampling_answer) answer.sampling = *sampling_answer;
+    if (confirm) confirm_scale_dialog(state, answer);
     return confirm;
+  }
+  bool resample = false;
+  std::optional<std::string> sampling_answer;  // typed over SELECT SCALE's sampling text
+  std::vector<std::string> resample_questions;
+  bool ask_resample(const std::string& p, double smallest, double largest) override {
+    resample_questions.push_back(p + " " + std::to_string(smallest) + " " + std::to_string(largest));
+    return resample;
   }
   std::optional<std::string> choose_open_path() override { return path; }
   std::optional<std::string> choose_save_as_path() override { return path; }
@@ -271,6 +280,37 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
   ASSERT_FALSE(host.warnings.empty());
   EXPECT_EQ(host.warnings.back(),
             "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values");
+}
+
+TEST_F(DataImportByName, UnevenTimeStepsAreResampledAtTheFrequencyChosen) {
+  // Steps of 1, 2 and 1 ms (median 1 ms): SELECT SCALE opens with 1000 Hz.
+  host.path = write("adaptive.csv", "time,V(out)\n0,0\n0.001,1\n0.003,3\n0.004,4\n");
+  data_import_any(*state, host);  // cancelled at the question
+  ASSERT_EQ(host.resample_questions.size(), 1u);
+  EXPECT_NE(host.resample_questions[0].find("adaptive.csv 0.001000 0.002000"), std::string::npos);
+  EXPECT_TRUE(host.scale_openings.empty());
+  EXPECT_EQ(host.created, 0);
+  EXPECT_TRUE(host.refusals.empty());
+
+  host.resample = true;
+  data_import_any(*state, host);
+  ASSERT_EQ(host.scale_openings.size(), 1u);
+  EXPECT_EQ(host.scale_openings[0].sampling, "1000");
+  EXPECT_EQ(host.created, 1);
+  EXPECT_EQ(state->doc.sampling_frequency, 1000);
+  EXPECT_EQ(state->doc.length(), 5);  // 0, 1, 2, 3, 4 ms
+  ASSERT_FALSE(host.warnings.empty());
+  EXPECT_NE(host.warnings[0].find("were resampled at 1000 Hz: 5 samples"), std::string::npos) << host.warnings[0];
+
+  // Another frequency typed in SELECT SCALE: the grid is that one's.
+  host.sampling_answer = "2000";
+  host.warnings.clear();
+  data_import_any(*state, host);
+  EXPECT_EQ(host.created, 2);
+  EXPECT_EQ(state->doc.sampling_frequency, 2000);
+  EXPECT_EQ(state->doc.length(), 9);
+  ASSERT_FALSE(host.warnings.empty());
+  EXPECT_NE(host.warnings[0].find("were resampled at 2000 Hz: 9 samples"), std::string::npos) << host.warnings[0];
 }
 
 }  // namespace
