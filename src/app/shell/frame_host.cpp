@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QToolBar>
 
 #include "dialogs/about_dialog.h"
@@ -67,6 +68,18 @@ bool FrameHost::run_import_scale_dialog(AppState& state, const ImpliedScale& sca
   if (!texts) return false;
   confirm_scale_dialog(state, *texts);
   return true;
+}
+
+bool FrameHost::ask_resample(const std::string& path, double smallest_step, double largest_step) {
+  const QString text = QString::fromStdString(path) + QStringLiteral("\nThe time steps vary (smallest %1 s, largest %2 s).\n"
+                                                                     "Resample at the frequency chosen in SELECT SCALE?")
+                                                          .arg(smallest_step, 0, 'g', 6)
+                                                          .arg(largest_step, 0, 'g', 6);
+  QMessageBox box(QMessageBox::Question, FrameWindow::title(), text, QMessageBox::NoButton, &f_);
+  QPushButton* resample = box.addButton(QStringLiteral("Resample"), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == resample;
 }
 
 void FrameHost::report_import_warnings(const std::string& path, const std::vector<std::string>& messages) {
