@@ -92,9 +92,11 @@ void add_value_file_options(CLI::App& command, ValueFileOptions& options) {
                      "CSV, WAV, NumPy: SELECT SCALE amplitude range text (volts), instead of the file's");
   command.add_option("--column", options.column,
                      "CSV: the value column, from 1 (the file's own columns), or its header name (any case); "
-                     "default: the first value column");
+                     "default: the first value column")
+      ->type_name("N|NAME");
   command.add_option("--resample", options.resample,
-                     "CSV: read uneven time steps interpolated linearly onto a grid of HZ hertz (read as --sampling)");
+                     "CSV: read uneven time steps interpolated linearly onto a grid of HZ hertz (read as --sampling)")
+      ->type_name("HZ");
   command.add_option("--channel", options.channel, "WAV: the channel, from 1 (default 1)");
 }
 

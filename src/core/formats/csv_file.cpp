@@ -12,8 +12,8 @@
 namespace zrt {
 namespace {
 
-constexpr std::size_t kLongLine = std::size_t{1} << 20;  // longer lines are read field by field
-constexpr std::size_t kHeadBytes = std::size_t{4} << 20;
+constexpr std::size_t kLongLine = std::size_t{256} << 10;  // longer lines are read field by field
+constexpr std::size_t kHeadBytes = std::size_t{1} << 20;
 constexpr std::size_t kMaxHeadLines = 4096;              // before the first row of numbers
 
 std::string number_text(double v) {
@@ -147,8 +147,8 @@ void CsvReader::take_rest(bool at_end) {
     text_.clear();
   } else if (long_row_) {
     text_.erase(0, take_long_row_fields(text_, false));
-  } else if (text_.size() > kLongLine) {
-    begin_long_row();
+  } else if (text_.size() > kLongLine && begin_long_row(text_, line_number_ + 1)) {
+    text_.erase(0, take_long_row_fields(text_, false));
   }
 }
 
@@ -170,6 +170,10 @@ void CsvReader::take_line(std::string_view line) {
   }
   if (layout_) {
     if (!comment) take_data_line(line_number_, line);
+    return;
+  }
+  if (line.size() > kLongLine) {
+    if (begin_long_row(line, line_number_)) take_long_row_fields(line, true);
     return;
   }
   head_.push_back({line_number_, std::string(line), comment});
@@ -302,13 +306,12 @@ void CsvReader::take_resampled(std::size_t number, double time, double value) {
 
 // A line too long to hold becomes the file's one row of values, read as
 // its fields arrive.
-void CsvReader::begin_long_row() {
-  const std::size_t number = line_number_ + 1;
+bool CsvReader::begin_long_row(std::string_view text, std::size_t number) {
   if (layout_ || find_csv_layout(head_, options_, false).layout) {
-    fail("line " + std::to_string(number) + " is longer than 1 MiB and is not the file's only row of numbers");
-    return;
+    fail("line " + std::to_string(number) + " is longer than 256 KiB and is not the file's only row of numbers");
+    return false;
   }
-  const std::string_view prefix = std::string_view(text_).substr(0, 65536);
+  const std::string_view prefix = text.substr(0, 65536);
   std::vector<std::string_view> fields;
   for (const Dialect d : {Dialect{',', '.'}, Dialect{';', '.'}, Dialect{';', ','}, Dialect{'\t', '.'},
                           Dialect{'\t', ','}, Dialect{kBlanks, '.'}}) {
@@ -326,10 +329,10 @@ void CsvReader::begin_long_row() {
     long_row_ = true;
     long_row_line_ = number;
     head_.clear();
-    text_.erase(0, take_long_row_fields(text_, false));
-    return;
+    return true;
   }
-  fail("line " + std::to_string(number) + " is longer than 1 MiB and is not a row of numbers");
+  fail("line " + std::to_string(number) + " is longer than 256 KiB and is not a row of numbers");
+  return false;
 }
 
 std::size_t CsvReader::take_long_row_fields(std::string_view text, bool line_ended) {

@@ -20,7 +20,7 @@ namespace zrt {
 /// as it arrives, keeping the first 131072 values and counting the rest.
 /// The encoding (UTF-8 with or without its mark, UTF-16 with its mark) and
 /// the line ends (LF, CR LF, CR) are taken as they come. A line longer than
-/// 1 MiB is read field by field as the file's one row of values. The time
+/// 256 KiB is read field by field as the file's one row of values. The time
 /// column gives the sampling frequency (1 / median step, whole hertz; steps
 /// more than 1 % from the median are refused unless `resample` is set, which
 /// interpolates linearly onto that grid from the first time); without one, a
@@ -47,7 +47,7 @@ class CsvReader {
   void take_resampled(std::size_t number, double time, double value);
   void keep(double value);
   std::size_t take_long_row_fields(std::string_view text, bool line_ended);  // bytes used
-  void begin_long_row();
+  bool begin_long_row(std::string_view text, std::size_t number);
   void fail(std::string reason);
   DecodedFile finish_sampling();
 

@@ -330,13 +330,18 @@ Names find_names(const Candidate& c, const std::vector<HeadLine>& head) {
   if (!above) return names;
   const Row& row = c.rows[*above];
   bool units = false;
+  bool names_only = false;  // a field that names a column ("time"), not its unit
   bool numbers = false;
   for (std::size_t j = c.begin; j < c.end && j < row.fields.size(); ++j) {
     units = units || is_unit_word(row.fields[j]);
+    const std::string name = name_parts(row.fields[j]).name;
+    names_only = names_only || name.starts_with("time") || name == "t" || name == "x-axis";
     numbers = numbers || row.numeric[j];
   }
+  const bool line_above = std::any_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(*above),
+                                      [](const HeadLine& h) { return !h.comment; });
   std::optional<std::size_t> names_row = above;
-  if (units && !numbers) {
+  if (units && !names_only && !numbers && line_above) {
     names.units_row = above;
     names_row.reset();
     for (std::size_t i = *above; i-- > 0;) {

@@ -32,6 +32,7 @@ TEST(CsvReader, ReadsEveryDialect) {
       {"trailing empty fields", "X,CH1,\nSecond,Volt,\n0,0.04,\n0.5,0.08,\n", 0, {0.04, 0.08}, 2},
       {"blank lines and comments inside", "0,1\n\n# note\n1,2\n", 0, {1, 2}, 1},
       {"median step, 1 % jitter", "0,1\n1,1\n2.01,1\n3,1\n4,1\n", 0, {1, 1, 1, 1, 1}, 1},
+      {"a names row of time and v (a unit word)", "time,v\n0,1\n0.5,2\n", 0, {1, 2}, 2},
       {"own comment wins", "# zrt770 sampling=500 amplitude=2.5\ntime (s),voltage (V)\n0,1\n1,1\n", 0, {1, 1}, 500},
   };
   for (const CsvCase& c : cases) {

@@ -152,6 +152,10 @@ TEST(CsvReaderChunks, AHugeSingleLineIsTheWaveformAndItsRestIsCounted) {
   const ImportedValues wave = test::decoded_or_fail(reader.finish(false));
   ASSERT_EQ(wave.values.size(), static_cast<std::size_t>(kBufferSize));
   EXPECT_EQ(wave.dropped, count - kBufferSize);
+  // The same line as one whole file.
+  std::string whole;
+  for (std::size_t i = 0; i < count; ++i) whole += std::to_string(i % 5) + (i + 1 < count ? "," : "\n");
+  EXPECT_EQ(summary(parse_csv_file(whole)), summary(accept(wave)));
   EXPECT_EQ(wave.values[7], 2);
   EXPECT_EQ(wave.values.back(), (kBufferSize - 1) % 5);
   EXPECT_NE(joined(wave.warnings).find("line 1 is the only row of numbers: its 3000000 values"), std::string::npos);
