@@ -243,6 +243,19 @@ std::string block_refusal(const Candidate& c, const std::vector<HeadLine>& head)
   return "no numbers";
 }
 
+// Fields between any delimiter (no comma where it is the decimal mark).
+void split_at_any_delimiter(std::string_view line, char decimal_mark, std::vector<std::string_view>& fields) {
+  fields.clear();
+  const std::string_view delimiters = decimal_mark == ',' ? ";\t" : ",;\t";
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find_first_of(delimiters, start);
+    fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
+}
+
 // The time step the header gives: "Increment,1e-6", "dt = 1e-6", or a key
 // in one row over its value in the next (extra header columns).
 std::optional<double> header_step(const Candidate& c, const std::vector<HeadLine>& head) {
@@ -250,7 +263,9 @@ std::optional<double> header_step(const Candidate& c, const std::vector<HeadLine
   for (std::size_t i = 0; i <= c.last && i < head.size(); ++i) {
     const bool data_row = i >= c.first;
     std::vector<std::string_view> fields = c.rows[i].fields;
-    if (head[i].comment) split_fields(head[i].text, c.dialect, fields);
+    // A header line may use another delimiter than the data ("Sample
+    // Interval,1e-5" over tab-separated rows).
+    if (!data_row) split_at_any_delimiter(head[i].text, c.dialect.decimal_mark, fields);
     const std::size_t limit = data_row ? std::min(fields.size(), c.begin) : fields.size();
     for (std::size_t j = 0; j < limit; ++j) {
       std::string_view field = fields[j];
