@@ -408,6 +408,16 @@ DecodedFile CsvReader::finish_sampling() {
   return {};
 }
 
+std::vector<CsvColumn> csv_value_columns(std::string_view bytes) {
+  CsvReader reader;
+  reader.feed(bytes);
+  reader.finish(false);
+  // A layout, even of a file refused later (uneven steps, a bad row).
+  const std::optional<CsvLayout>& layout = reader.layout();
+  if (!layout || layout->single_row) return {};
+  return layout->value_columns;
+}
+
 DecodedFile parse_csv_file(std::string_view bytes, const CsvOptions& options) {
   CsvReader reader(options);
   reader.feed(bytes);

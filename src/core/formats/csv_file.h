@@ -35,6 +35,8 @@ class CsvReader {
   /// The values, or the refusal. `cut_short`: the stream was stopped, so
   /// more values follow uncounted (said in a warning).
   DecodedFile finish(bool cut_short);
+  /// The layout found (after finish; nullopt for a refused file).
+  const std::optional<CsvLayout>& layout() const { return layout_; }
 
  private:
   std::size_t take_lines(std::string_view text);  // the bytes of the whole lines taken
@@ -77,6 +79,10 @@ class CsvReader {
   std::size_t long_row_values_ = 0;
   bool rows_after_long_row_ = false;
 };
+
+/// The columns of a CSV file that could be read as its values (empty when
+/// the file is refused or is one row).
+std::vector<CsvColumn> csv_value_columns(std::string_view bytes);
 
 /// Reads a whole CSV file (one feed, then finish(false)). `column` counts the
 /// file's own columns from 1; 0 chooses by the layout.

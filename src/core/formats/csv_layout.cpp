@@ -510,6 +510,12 @@ LayoutFinding find_csv_layout(const std::vector<HeadLine>& head, const CsvOption
     layout.value_column = begin;
     while (layout.value_column + 1 < c.end && layout.time_column == layout.value_column) ++layout.value_column;
   }
+  for (std::size_t j = begin; j < c.end; ++j) {
+    if (layout.time_column == j) continue;
+    const std::string_view name =
+        names.names_row && j < c.rows[*names.names_row].fields.size() ? trimmed(c.rows[*names.names_row].fields[j]) : "";
+    layout.value_columns.push_back({static_cast<int>(j + 1), name.empty() ? column_text(j) : std::string(name)});
+  }
   std::string time_unit = layout.time_column ? part(names, *layout.time_column).unit : "";
   std::string value_unit = part(names, layout.value_column).unit;
   if (layout.time_column && time_unit.empty() && names.units_row) time_unit = part(names, *layout.time_column).name;

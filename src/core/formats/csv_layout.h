@@ -32,6 +32,12 @@ struct HeadLine {
   bool comment = false;  // begins with '#'
 };
 
+/// A column of numbers that could be read as the values.
+struct CsvColumn {
+  int number = 0;    // the file's own column, from 1
+  std::string name;  // its header name, else "column N"
+};
+
 struct CsvLayout {
   Dialect dialect;
   std::size_t first_data = 0;                // index into the head lines of the first data row
@@ -45,6 +51,7 @@ struct CsvLayout {
   std::optional<double> time_step;           // s, from the header (used without a time column)
   bool holds_more = false;                   // metadata, units or columns a CSV write drops
   std::vector<std::string> warnings;         // the guesses made
+  std::vector<CsvColumn> value_columns;      // the columns one could read as values
 };
 
 struct LayoutFinding {

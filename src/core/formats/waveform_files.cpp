@@ -58,10 +58,21 @@ const char* const kDelimitedTextWarning =
     "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values";
 
 // Resampling at 1 / `step`, within SELECT SCALE's limits (100 ... 9999000 Hz).
-ReadOptions resample_options(double step) {
-  ReadOptions options;
+ReadOptions resample_options(ReadOptions options, double step) {
   options.resample = static_cast<int>(std::clamp(std::round(1.0 / step), 100.0, 9999000.0));
   return options;
+}
+
+// The value column of a CSV file, asked when there is more than one (0:
+// the file's own; nullopt: cancelled).
+std::optional<int> chosen_csv_column(FileHost& host, const std::string& path, std::string_view bytes) {
+  const std::vector<CsvColumn> columns = csv_value_columns(bytes);
+  if (columns.size() < 2) return 0;
+  std::vector<std::string> names;
+  for (const CsvColumn& c : columns) names.push_back(c.name);
+  const auto chosen = host.ask_column(path, names);
+  if (!chosen) return std::nullopt;
+  return *chosen < columns.size() ? columns[*chosen].number : 0;
 }
 
 }  // namespace
@@ -150,13 +161,19 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
     host.report_import_refused(path, reason);
     return;
   }
-  DecodedFile decoded = decode_value_file(format, *bytes);
+  ReadOptions options;
+  if (format == FileFormat::Csv) {
+    const auto column = chosen_csv_column(host, path, *bytes);
+    if (!column) return;
+    options.column = *column;
+  }
+  DecodedFile decoded = decode_value_file(format, *bytes, options);
   std::optional<StepRange> resampled;
   if (!decoded.wave && decoded.uneven_steps) {
     const StepRange steps = *decoded.uneven_steps;
     if (!host.ask_resample(path, steps.smallest, steps.largest)) return;
     resampled = steps;
-    decoded = decode_value_file(format, *bytes, resample_options(steps.median));
+    decoded = decode_value_file(format, *bytes, resample_options(options, steps.median));
   }
   if (!decoded.wave) {
     host.report_import_refused(path, delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error
@@ -167,7 +184,7 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
   if (!host.run_import_scale_dialog(state, scale)) return;
   // Resampled again at the frequency chosen (the dialog opened with 1 / the median step).
   if (resampled && state.default_sampling_frequency != decoded.wave->sampling_frequency) {
-    decoded = decode_value_file(format, *bytes, resample_options(1.0 / state.default_sampling_frequency));
+    decoded = decode_value_file(format, *bytes, resample_options(options, 1.0 / state.default_sampling_frequency));
     if (!decoded.wave) {
       host.report_import_refused(path, decoded.error);
       return;

@@ -177,6 +177,12 @@ struct ImportHost : FileHost {
     if (confirm) confirm_scale_dialog(state, answer);
     return confirm;
   }
+  std::optional<std::size_t> column_answer = 0;
+  std::vector<std::vector<std::string>> column_questions;
+  std::optional<std::size_t> ask_column(const std::string&, const std::vector<std::string>& names) override {
+    column_questions.push_back(names);
+    return column_answer;
+  }
   bool resample = false;
   std::optional<std::string> sampling_answer;  // typed over SELECT SCALE's sampling text
   std::vector<std::string> resample_questions;
@@ -311,6 +317,28 @@ TEST_F(DataImportByName, UnevenTimeStepsAreResampledAtTheFrequencyChosen) {
   EXPECT_EQ(state->doc.length(), 9);
   ASSERT_FALSE(host.warnings.empty());
   EXPECT_NE(host.warnings[0].find("were resampled at 2000 Hz: 9 samples"), std::string::npos) << host.warnings[0];
+}
+
+TEST_F(DataImportByName, ACsvFileOfSeveralValueColumnsAsksWhichToRead) {
+  // Metadata in column 1, time in 2, two channels: the channels are asked.
+  host.path = write("two.csv", "Model,X\n,time (s),CH1 (V),CH2 (mV)\nunit,0,1,1000\n,0.001,2,-2000\n");
+  host.column_answer.reset();
+  data_import_any(*state, host);
+  ASSERT_EQ(host.column_questions.size(), 1u);
+  EXPECT_EQ(host.column_questions[0], (std::vector<std::string>{"CH1 (V)", "CH2 (mV)"}));
+  EXPECT_EQ(host.created, 0);
+  EXPECT_TRUE(host.scale_openings.empty());
+  host.column_answer = 1;
+  data_import_any(*state, host);
+  EXPECT_EQ(host.created, 1);
+  ASSERT_EQ(state->doc.length(), 2);
+  EXPECT_EQ(state->doc.sampling_frequency, 1000);
+  EXPECT_LT(state->doc.samples[1], 0);  // -2 V, not CH1's 2 V
+  // One value column: no question.
+  host.path = write("one.csv", "time,v\n0,1\n0.001,2\n");
+  data_import_any(*state, host);
+  EXPECT_EQ(host.column_questions.size(), 2u);
+  EXPECT_EQ(host.created, 2);
 }
 
 }  // namespace
