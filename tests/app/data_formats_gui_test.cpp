@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -136,6 +137,25 @@ class DataFormatsGuiTest : public QObject {
     QCOMPARE(state_->doc.length(), 5);
     QCOMPARE(state_->doc.sampling_frequency, 1000);
     QVERIFY2(message.contains(QStringLiteral("were resampled at 1000 Hz: 5 samples")), qPrintable(message));
+  }
+
+  void several_value_columns_ask_which_to_read() {
+    write("two.csv", "time,CH1,CH2\n0,1,-1\n0.001,2,-2\n");
+    QStringList offered;
+    ScaleOpening seen;
+    test::choose_file(path("two.csv"), {}, [&] {
+      test::when_modal_of<QInputDialog>([&](QInputDialog* dialog) {
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(offered.value(1));
+        dialog->accept();
+        answer_scale(&seen, "ok");
+      });
+    });
+    frame_->on_command(cmd::DataImport);
+    QCOMPARE(offered, (QStringList{QStringLiteral("1. CH1"), QStringLiteral("2. CH2")}));
+    QCOMPARE(windows(), 1);
+    QCOMPARE(state_->doc.length(), 2);
+    QVERIFY(state_->doc.samples[1] < 0);  // CH2's -2 V
   }
 
   void export_writes_the_format_of_the_chosen_filter_or_name() {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
@@ -68,6 +69,20 @@ bool FrameHost::run_import_scale_dialog(AppState& state, const ImpliedScale& sca
   if (!texts) return false;
   confirm_scale_dialog(state, *texts);
   return true;
+}
+
+std::optional<std::size_t> FrameHost::ask_column(const std::string& path, const std::vector<std::string>& names) {
+  QStringList items;
+  // Numbered: two columns may have one name.
+  for (const std::string& name : names) items << QStringLiteral("%1. %2").arg(items.size() + 1).arg(QString::fromStdString(name));
+  QInputDialog dialog(&f_);
+  dialog.setWindowTitle(FrameWindow::title());
+  dialog.setLabelText(QString::fromStdString(path) + QStringLiteral("\nThe column of values:"));
+  dialog.setComboBoxItems(items);
+  dialog.setComboBoxEditable(false);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const auto index = items.indexOf(dialog.textValue());
+  return index < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(index));
 }
 
 bool FrameHost::ask_resample(const std::string& path, double smallest_step, double largest_step) {
