@@ -53,9 +53,14 @@ std::string header_lines_file() {
 // Key-value metadata in the first columns of the first rows.
 std::string metadata_columns_file() {
   std::mt19937 random(19);
-  const char* const meta[] = {"Record Length,1.310720e+05,Points", "Sample Interval,1.000000e-06,s",
-                              "Trigger Point,0.000000000000e+00,Samples", "Source,CH1,", "Vertical Units,V,",
-                              "Vertical Scale,2.000000e+00,", "Horizontal Units,s,", "Horizontal Scale,1.0e-02,"};
+  const char* const meta[] = {"Record Length,1.310720e+05,Points",
+                              "Sample Interval,1.000000e-06,s",
+                              "Trigger Point,0.000000000000e+00,Samples",
+                              "Source,CH1,",
+                              "Vertical Units,V,",
+                              "Vertical Scale,2.000000e+00,",
+                              "Horizontal Units,s,",
+                              "Horizontal Scale,1.0e-02,"};
   std::string out;
   for (int i = 0; i < kRows; ++i) {
     out += i < 8 ? meta[i] : ",,";

@@ -90,12 +90,14 @@ void add_value_file_options(CLI::App& command, ValueFileOptions& options) {
                      "CSV, WAV, NumPy: SELECT SCALE sampling frequency text (hertz), instead of the file's");
   command.add_option("--amplitude-range", options.amplitude_range,
                      "CSV, WAV, NumPy: SELECT SCALE amplitude range text (volts), instead of the file's");
-  command.add_option("--column", options.column,
-                     "CSV: the value column, from 1 (the file's own columns), or its header name (any case); "
-                     "default: the first value column")
+  command
+      .add_option("--column", options.column,
+                  "CSV: the value column, from 1 (the file's own columns), or its header name (any case); "
+                  "default: the first value column")
       ->type_name("N|NAME");
-  command.add_option("--resample", options.resample,
-                     "CSV: read uneven time steps interpolated linearly onto a grid of HZ hertz (read as --sampling)")
+  command
+      .add_option("--resample", options.resample,
+                  "CSV: read uneven time steps interpolated linearly onto a grid of HZ hertz (read as --sampling)")
       ->type_name("HZ");
   command.add_option("--channel", options.channel, "WAV: the channel, from 1 (default 1)");
 }
@@ -105,8 +107,8 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
   read.sampling = options.sampling;
   read.amplitude = options.amplitude_range;
   if (options.column) {
-    const bool digits = !options.column->empty() &&
-                        options.column->find_first_not_of("0123456789") == std::string::npos;
+    const bool digits =
+        !options.column->empty() && options.column->find_first_not_of("0123456789") == std::string::npos;
     if (digits) {
       const auto column = read_number_option(command, "--column", *options.column, 1, kMaxColumn);
       if (!column) return std::nullopt;

@@ -74,7 +74,9 @@ bool FrameHost::run_import_scale_dialog(AppState& state, const ImpliedScale& sca
 std::optional<std::size_t> FrameHost::ask_column(const std::string& path, const std::vector<std::string>& names) {
   QStringList items;
   // Numbered: two columns may have one name.
-  for (const std::string& name : names) items << QStringLiteral("%1. %2").arg(items.size() + 1).arg(QString::fromStdString(name));
+  for (const std::string& name : names) {
+    items << QStringLiteral("%1. %2").arg(items.size() + 1).arg(QString::fromStdString(name));
+  }
   QInputDialog dialog(&f_);
   dialog.setWindowTitle(FrameWindow::title());
   dialog.setLabelText(QString::fromStdString(path) + QStringLiteral("\nThe column of values:"));
@@ -86,8 +88,9 @@ std::optional<std::size_t> FrameHost::ask_column(const std::string& path, const 
 }
 
 bool FrameHost::ask_resample(const std::string& path, double smallest_step, double largest_step) {
-  const QString text = QString::fromStdString(path) + QStringLiteral("\nThe time steps vary (smallest %1 s, largest %2 s).\n"
-                                                                     "Resample at the frequency chosen in SELECT SCALE?")
+  const QString text = QString::fromStdString(path) + QStringLiteral(
+                                                          "\nThe time steps vary (smallest %1 s, largest %2 s).\n"
+                                                          "Resample at the frequency chosen in SELECT SCALE?")
                                                           .arg(smallest_step, 0, 'g', 6)
                                                           .arg(largest_step, 0, 'g', 6);
   QMessageBox box(QMessageBox::Question, FrameWindow::title(), text, QMessageBox::NoButton, &f_);

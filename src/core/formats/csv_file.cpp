@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kLongLine = std::size_t{256} << 10;  // longer lines are read field by field
 constexpr std::size_t kHeadBytes = std::size_t{1} << 20;
-constexpr std::size_t kMaxHeadLines = 4096;              // before the first row of numbers
+constexpr std::size_t kMaxHeadLines = 4096;  // before the first row of numbers
 
 std::string number_text(double v) {
   std::string out;
@@ -183,7 +183,8 @@ void CsvReader::take_line(std::string_view line) {
   if (head_.size() >= next_decision_ || head_bytes_ >= kHeadBytes) {
     next_decision_ *= 2;
     decide_layout(false);
-    if (!layout_ && head_bytes_ >= kHeadBytes) fail("no row of numbers in the first " + std::to_string(line_number_) + " lines");
+    if (!layout_ && head_bytes_ >= kHeadBytes)
+      fail("no row of numbers in the first " + std::to_string(line_number_) + " lines");
   }
 }
 
@@ -393,10 +394,9 @@ DecodedFile CsvReader::finish_sampling() {
   if (options_.resample > 0) {
     if (!layout.time_column) return refuse("the file has no time column to resample");
     wave_.sampling_frequency = options_.resample;
-    wave_.warnings.push_back("the time steps (" + step_text(smallest_step_) + " s \u2026 " +
-                             step_text(largest_step_) + " s) were resampled at " +
-                             std::to_string(options_.resample) + " Hz: " +
-                             std::to_string(wave_.values.size() + wave_.dropped) + " samples");
+    wave_.warnings.push_back("the time steps (" + step_text(smallest_step_) + " s \u2026 " + step_text(largest_step_) +
+                             " s) were resampled at " + std::to_string(options_.resample) +
+                             " Hz: " + std::to_string(wave_.values.size() + wave_.dropped) + " samples");
     return {};
   }
   if (layout.time_column) {

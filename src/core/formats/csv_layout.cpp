@@ -9,7 +9,8 @@
 namespace zrt {
 namespace {
 
-constexpr std::array<Dialect, 6> kDialects{{{'\t', '.'}, {'\t', ','}, {';', '.'}, {';', ','}, {',', '.'}, {kBlanks, '.'}}};
+constexpr std::array<Dialect, 6> kDialects{
+    {{'\t', '.'}, {'\t', ','}, {';', '.'}, {';', ','}, {',', '.'}, {kBlanks, '.'}}};
 
 std::string_view trimmed(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t\r\"");
@@ -72,26 +73,25 @@ bool is_unit_word(std::string_view field) { return time_unit_scale(field) || val
 bool is_time_name(const NameParts& p) {
   if (p.name.starts_with("time")) return true;
   static constexpr std::array<std::string_view, 6> kNames{"t", "x-axis", "sec", "second", "seconds", "s"};
-  return std::find(kNames.begin(), kNames.end(), p.name) != kNames.end() ||
-         (p.name.empty() && time_unit_scale(p.unit));
+  return std::find(kNames.begin(), kNames.end(), p.name) != kNames.end() || (p.name.empty() && time_unit_scale(p.unit));
 }
 
 bool is_value_name(const NameParts& p) {
-  return value_unit_scale(p.unit) || value_unit_scale(p.name) || p.name.starts_with("ch") ||
-         p.name.starts_with("v(") || p.name.find("volt") != std::string::npos;
+  return value_unit_scale(p.unit) || value_unit_scale(p.name) || p.name.starts_with("ch") || p.name.starts_with("v(") ||
+         p.name.find("volt") != std::string::npos;
 }
 
 bool is_index_name(std::string_view name) {
-  static constexpr std::array<std::string_view, 9> kNames{"",       "index", "sequence", "sample", "samples",
-                                                          "no.",    "no",    "point",    "x"};
+  static constexpr std::array<std::string_view, 9> kNames{"",    "index", "sequence", "sample", "samples",
+                                                          "no.", "no",    "point",    "x"};
   return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
 }
 
 // A header key that gives the time step (or, `per_second`, the sampling rate).
 bool is_step_key(const std::string& key, bool& per_second) {
   static constexpr std::array<std::string_view, 12> kSteps{
-      "increment",       "xincrement",       "x increment", "xinc",  "sample interval", "sampling interval",
-      "sample period",   "sampling period",  "dt",          "delta t", "time step",     "timestep"};
+      "increment",     "xincrement",      "x increment", "xinc",    "sample interval", "sampling interval",
+      "sample period", "sampling period", "dt",          "delta t", "time step",       "timestep"};
   static constexpr std::array<std::string_view, 3> kRates{"sample rate", "sampling rate", "sampling frequency"};
   per_second = std::find(kRates.begin(), kRates.end(), key) != kRates.end();
   return per_second || std::find(kSteps.begin(), kSteps.end(), key) != kSteps.end();
@@ -195,8 +195,7 @@ std::optional<Candidate> candidate(const std::vector<HeadLine>& head, Dialect d)
   }
   // A delimiter that no row of numbers holds is no reading of them (a
   // single column is read under the first dialect).
-  if (d.delimiter != kBlanks && d.decimal_mark != '.' &&
-      c.rows[c.last].fields.size() < 2) {
+  if (d.delimiter != kBlanks && d.decimal_mark != '.' && c.rows[c.last].fields.size() < 2) {
     return std::nullopt;
   }
   for (std::size_t i = c.first; i <= c.last; ++i) c.good_rows += numeric_on(c.rows[i], begin, end) ? 1 : 0;
@@ -467,10 +466,10 @@ LayoutFinding find_csv_layout(const std::vector<HeadLine>& head, const CsvOption
   if (!best) return {std::nullopt, at_end ? "no numbers" : ""};
   const Candidate& c = *best;
   if (c.begin == c.end) return {std::nullopt, block_refusal(c, head)};
-  if (c.good_rows != c.last - c.first + 1 - static_cast<std::size_t>(std::count_if(
-                                                     head.begin() + static_cast<std::ptrdiff_t>(c.first),
-                                                     head.begin() + static_cast<std::ptrdiff_t>(c.last + 1),
-                                                     [](const HeadLine& h) { return h.comment; }))) {
+  if (c.good_rows != c.last - c.first + 1 -
+                         static_cast<std::size_t>(std::count_if(head.begin() + static_cast<std::ptrdiff_t>(c.first),
+                                                                head.begin() + static_cast<std::ptrdiff_t>(c.last + 1),
+                                                                [](const HeadLine& h) { return h.comment; }))) {
     return {std::nullopt, block_refusal(c, head)};
   }
   // Lines after the last row of numbers: the reader refuses them as it reads.
@@ -512,8 +511,9 @@ LayoutFinding find_csv_layout(const std::vector<HeadLine>& head, const CsvOption
   }
   for (std::size_t j = begin; j < c.end; ++j) {
     if (layout.time_column == j) continue;
-    const std::string_view name =
-        names.names_row && j < c.rows[*names.names_row].fields.size() ? trimmed(c.rows[*names.names_row].fields[j]) : "";
+    const std::string_view name = names.names_row && j < c.rows[*names.names_row].fields.size()
+                                      ? trimmed(c.rows[*names.names_row].fields[j])
+                                      : "";
     layout.value_columns.push_back({static_cast<int>(j + 1), name.empty() ? column_text(j) : std::string(name)});
   }
   std::string time_unit = layout.time_column ? part(names, *layout.time_column).unit : "";

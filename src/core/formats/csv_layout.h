@@ -40,18 +40,18 @@ struct CsvColumn {
 
 struct CsvLayout {
   Dialect dialect;
-  std::size_t first_data = 0;                // index into the head lines of the first data row
-  std::size_t block_begin = 0;               // file columns (from 0) numeric on every data row
-  std::size_t block_end = 0;                 // one past the block
-  std::optional<std::size_t> time_column;    // file column of the time
-  std::size_t value_column = 0;              // file column of the values
-  bool single_row = false;                   // the one data row is the waveform
-  double time_scale = 1;                     // seconds per unit of the time column
-  double value_scale = 1;                    // volts per unit of the value column
-  std::optional<double> time_step;           // s, from the header (used without a time column)
-  bool holds_more = false;                   // metadata, units or columns a CSV write drops
-  std::vector<std::string> warnings;         // the guesses made
-  std::vector<CsvColumn> value_columns;      // the columns one could read as values
+  std::size_t first_data = 0;              // index into the head lines of the first data row
+  std::size_t block_begin = 0;             // file columns (from 0) numeric on every data row
+  std::size_t block_end = 0;               // one past the block
+  std::optional<std::size_t> time_column;  // file column of the time
+  std::size_t value_column = 0;            // file column of the values
+  bool single_row = false;                 // the one data row is the waveform
+  double time_scale = 1;                   // seconds per unit of the time column
+  double value_scale = 1;                  // volts per unit of the value column
+  std::optional<double> time_step;         // s, from the header (used without a time column)
+  bool holds_more = false;                 // metadata, units or columns a CSV write drops
+  std::vector<std::string> warnings;       // the guesses made
+  std::vector<CsvColumn> value_columns;    // the columns one could read as values
 };
 
 struct LayoutFinding {

@@ -30,8 +30,8 @@ struct StepRange {
 struct DecodedFile {
   std::optional<ImportedValues> wave;
   std::string error;
-  bool holds_more = false;                 // the file holds what a write of its format would drop
-  std::optional<StepRange> uneven_steps;   // CSV: refused for these steps; resampling would read it
+  bool holds_more = false;                // the file holds what a write of its format would drop
+  std::optional<StepRange> uneven_steps;  // CSV: refused for these steps; resampling would read it
 };
 
 /// A refusal with `reason`.

@@ -28,9 +28,9 @@ class TextDecoder {
   void put_unit(std::uint16_t unit, std::string& out);
 
   Encoding encoding_ = Encoding::Unknown;
-  std::string head_;            // the first bytes, until the encoding is known
-  int odd_byte_ = -1;           // a UTF-16 unit's first byte, waiting for its second
-  std::uint16_t high_ = 0;      // a high surrogate waiting for its low one
+  std::string head_;        // the first bytes, until the encoding is known
+  int odd_byte_ = -1;       // a UTF-16 unit's first byte, waiting for its second
+  std::uint16_t high_ = 0;  // a high surrogate waiting for its low one
 };
 
 }  // namespace zrt

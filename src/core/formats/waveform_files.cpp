@@ -50,9 +50,7 @@ void fill_document(AppState& state, const ImportedValues& wave, ReadReport& repo
 
 // Every text data file this program or the instrument's software writes
 // begins so; another program's .txt file is read as delimited values.
-bool is_other_programs_text(std::string_view bytes) {
-  return !bytes.empty() && !bytes.starts_with("SAMPLING  = ");
-}
+bool is_other_programs_text(std::string_view bytes) { return !bytes.empty() && !bytes.starts_with("SAMPLING  = "); }
 
 const char* const kDelimitedTextWarning =
     "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values";
@@ -79,7 +77,8 @@ std::optional<int> chosen_csv_column(FileHost& host, const std::string& path, st
 
 DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const ReadOptions& options) {
   switch (format) {
-    case FileFormat::Csv: return parse_csv_file(bytes, CsvOptions{options.column, options.column_name, options.resample});
+    case FileFormat::Csv:
+      return parse_csv_file(bytes, CsvOptions{options.column, options.column_name, options.resample});
     case FileFormat::Wav: return parse_wav_file(bytes, options.channel);
     case FileFormat::Npy: return parse_npy_file(bytes);
     default: return refuse("not a CSV, WAV or NumPy file");
@@ -176,8 +175,8 @@ void import_any_path(AppState& state, FileHost& host, const std::string& path) {
     decoded = decode_value_file(format, *bytes, resample_options(options, steps.median));
   }
   if (!decoded.wave) {
-    host.report_import_refused(path, delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error
-                                                    : decoded.error);
+    host.report_import_refused(
+        path, delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error : decoded.error);
     return;
   }
   const ImpliedScale scale = implied_scale(*decoded.wave);

@@ -36,8 +36,11 @@ TEST(CsvReader, ReadsEveryDialect) {
       {"a step in a comment", "# dt = 1e-6\n0.5\n0.25\n", 0, {0.5, 0.25}, 1000000},
       {"a step after a colon", "XInc: 2e-6\nXOrg: 0\n0.5\n0.25\n", 0, {0.5, 0.25}, 500000},
       {"a rate in the header", "Sample Rate;2,5E+05\nCH1;CH2\n0,5;1\n0,25;2\n", 0, {0.5, 0.25}, 250000},
-      {"header and data delimiters differ", "Sample Interval,1e-5\n0\t0.5\n1\t0.25\n2\t0.1\n", 0,
-       {0.5, 0.25, 0.1}, 100000},
+      {"header and data delimiters differ",
+       "Sample Interval,1e-5\n0\t0.5\n1\t0.25\n2\t0.1\n",
+       0,
+       {0.5, 0.25, 0.1},
+       100000},
       {"own comment wins", "# zrt770 sampling=500 amplitude=2.5\ntime (s),voltage (V)\n0,1\n1,1\n", 0, {1, 1}, 500},
   };
   for (const CsvCase& c : cases) {

@@ -44,20 +44,40 @@ struct LayoutCase {
 
 TEST(CsvLayouts, EachToolsFileGivesItsCodesSamplingAndWarnings) {
   const LayoutCase cases[] = {
-      {"scope_metadata_columns.csv", {}, {8, 16, -25, 205, -512, 0}, 1000000,
-       "columns 1 \u2026 3 are not numeric on every row (metadata) and are not read", true},
-      {"scope_index_increment.csv", {}, {205, 409, -205, 8}, 100000, "column 1 counts the samples and is not read as time",
+      {"scope_metadata_columns.csv",
+       {},
+       {8, 16, -25, 205, -512, 0},
+       1000000,
+       "columns 1 \u2026 3 are not numeric on every row (metadata) and are not read",
        true},
-      {"index_step_in_header.csv", {}, {102, 51, -102}, 333333,
-       "the header's time step 3e-06 s gives 333333.3333333333 Hz, which is not whole; 333333 Hz is used", true},
-      {"units_row_ms.csv", {}, {20, 41, -61, 1024}, 1000000,
-       "line 2 is read as the units row\nthe time in ms and the values in mV, as the header gives them", true},
+      {"scope_index_increment.csv",
+       {},
+       {205, 409, -205, 8},
+       100000,
+       "column 1 counts the samples and is not read as time",
+       true},
+      {"index_step_in_header.csv",
+       {},
+       {102, 51, -102},
+       333333,
+       "the header's time step 3e-06 s gives 333333.3333333333 Hz, which is not whole; 333333 Hz is used",
+       true},
+      {"units_row_ms.csv",
+       {},
+       {20, 41, -61, 1024},
+       1000000,
+       "line 2 is read as the units row\nthe time in ms and the values in mV, as the header gives them",
+       true},
       {"units_in_names.csv", {}, {20, 41, -61}, 1000000, "the time in us and the values in mV, as the header", true},
       {"units_in_names.csv", {0, "ch2", 0}, {205, 409, 614}, 1000000, "the time in us, as the header gives them", true},
       {"units_in_names.csv", {0, "CH1 (MV)", 0}, {20, 41, -61}, 1000000, "the values in mV", true},
       {"units_in_names.csv", {3, "", 0}, {205, 409, 614}, 1000000, "the time in us, as", true},
-      {"ltspice_adaptive.txt", {0, "", 1000000}, {0, 205, 287, 41, -205}, 1000000,
-       "the time steps (5e-07 s \u2026 2.5e-06 s) were resampled at 1000000 Hz: 5 samples", true},
+      {"ltspice_adaptive.txt",
+       {0, "", 1000000},
+       {0, 205, 287, 41, -205},
+       1000000,
+       "the time steps (5e-07 s \u2026 2.5e-06 s) were resampled at 1000000 Hz: 5 samples",
+       true},
       {"ngspice_wrdata.txt", {}, {205, 102, -102}, 10000000, "", true},
       {"spreadsheet_unicode_text.txt", {}, {307, -461, 0}, 10000, "", true},
       {"utf8_mark_no_header.csv", {}, {102, 51, -205}, std::nullopt, "", false},
@@ -65,8 +85,12 @@ TEST(CsvLayouts, EachToolsFileGivesItsCodesSamplingAndWarnings) {
       {"pandas_index.csv", {}, {102, 51, -102}, 100000, "column 1 counts the samples", true},
       {"pandas_series.csv", {}, {102, 51, -102}, std::nullopt, "column 1 counts the samples", true},
       {"numpy_savetxt.txt", {}, {102, -51, 205}, 1000, "", false},
-      {"matlab_row_vector.csv", {}, {102, 51, -102, 205, -205}, std::nullopt,
-       "line 1 is the only row of numbers: its 5 values are read as the waveform", false},
+      {"matlab_row_vector.csv",
+       {},
+       {102, 51, -102, 205, -205},
+       std::nullopt,
+       "line 1 is the only row of numbers: its 5 values are read as the waveform",
+       false},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.options.column_name);
@@ -114,15 +138,15 @@ std::string summary(const DecodedFile& d) {
   if (!d.wave) return "refused: " + d.error;
   std::string s;
   for (const double v : d.wave->values) s += std::to_string(v) + " ";
-  s += "| " + std::to_string(d.wave->dropped) + " | " + std::to_string(d.wave->sampling_frequency.value_or(-1)) + " | " +
-       joined(d.wave->warnings);
+  s += "| " + std::to_string(d.wave->dropped) + " | " + std::to_string(d.wave->sampling_frequency.value_or(-1)) +
+       " | " + joined(d.wave->warnings);
   return s;
 }
 
 TEST(CsvReaderChunks, AnySplitReadsAsOneFeed) {
-  for (const char* file : {"scope_metadata_columns.csv", "spreadsheet_unicode_text.txt", "cr_line_ends.csv",
-                           "utf8_mark_no_header.csv", "scope_index_increment.csv", "no_numeric_column.csv",
-                           "matlab_row_vector.csv"}) {
+  for (const char* file :
+       {"scope_metadata_columns.csv", "spreadsheet_unicode_text.txt", "cr_line_ends.csv", "utf8_mark_no_header.csv",
+        "scope_index_increment.csv", "no_numeric_column.csv", "matlab_row_vector.csv"}) {
     const std::string bytes = layout_file(file);
     const std::string whole = summary(parse_csv_file(bytes));
     for (const std::size_t piece : {1, 2, 3, 7}) {
