@@ -145,11 +145,10 @@ void CsvReader::take_rest(bool at_end) {
   if (at_end) {
     if (!text_.empty()) take_line(text_);
     text_.clear();
-  } else if (long_row_) {
-    text_.erase(0, take_long_row_fields(text_, false));
-  } else if (text_.size() > kLongLine && begin_long_row(text_, line_number_ + 1)) {
-    text_.erase(0, take_long_row_fields(text_, false));
+    return;
   }
+  const bool long_row = long_row_ || (text_.size() > kLongLine && begin_long_row(text_, line_number_ + 1));
+  if (long_row) text_.erase(0, take_long_row_fields(text_, false));
 }
 
 void CsvReader::take_line(std::string_view line) {
