@@ -92,21 +92,18 @@ void CsvReader::fail(std::string reason) {
 
 void CsvReader::feed(std::string_view chunk) {
   if (!error_.empty()) return;
-  if (!decoder_.decided()) {
+  if (!decoder_.decided() && !decoder_.holds_bytes() && chunk.size() >= TextDecoder::kMarkBytes) {
     // The first bytes tell the encoding; the rest goes on in place.
-    const std::string_view head = chunk.substr(0, 3);
-    decoder_.feed(head, text_);
-    chunk.remove_prefix(head.size());
-    if (!decoder_.decided() || chunk.empty()) {
-      text_.erase(0, take_lines(text_));
-      take_rest(false);
-      return;
-    }
+    chunk.remove_prefix(decoder_.begin(chunk));
   }
   if (text_.empty() && decoder_.passes_through()) {
-    // UTF-8 with nothing left over: the chunk's lines are taken in place.
-    const std::size_t used = take_lines(chunk);
-    if (error_.empty()) text_.assign(chunk.substr(used));
+    // UTF-8 with nothing left over: the chunk's lines (and a long row's
+    // fields) are taken in place; only an unfinished line is kept.
+    std::string_view rest = chunk.substr(take_lines(chunk));
+    if (error_.empty() && (long_row_ || (rest.size() > kLongLine && begin_long_row(rest, line_number_ + 1)))) {
+      rest.remove_prefix(take_long_row_fields(rest, false));
+    }
+    if (error_.empty()) text_.assign(rest);
   } else {
     decoder_.feed(chunk, text_);
     text_.erase(0, take_lines(text_));
@@ -337,31 +334,35 @@ bool CsvReader::begin_long_row(std::string_view text, std::size_t number) {
 
 std::size_t CsvReader::take_long_row_fields(std::string_view text, bool line_ended) {
   const Dialect d = layout_->dialect;
+  const bool blanks = d.delimiter == kBlanks;
   std::size_t cut = text.size();
   if (!line_ended) {
-    cut = d.delimiter == kBlanks ? text.find_last_of(" \t") : text.rfind(d.delimiter);
+    cut = blanks ? text.find_last_of(" \t") : text.rfind(d.delimiter);
     if (cut == std::string_view::npos) return 0;
   }
-  split_fields(text.substr(0, cut), d, fields_);
-  for (std::size_t k = 0; k < fields_.size(); ++k) {
-    const std::string_view f = fields_[k];
-    const auto v = parse_number_field(f, d.decimal_mark);
-    if (!v) {
-      if (line_ended && k + 1 == fields_.size() && is_blank_line(f)) continue;
+  // Field by field, without a list of them: the row may be any length.
+  std::size_t pos = 0;
+  while (error_.empty()) {
+    if (blanks) pos = std::min(cut, text.find_first_not_of(" \t\r", pos));
+    if (blanks && pos == cut) break;
+    const std::size_t end = std::min(cut, blanks ? text.find_first_of(" \t\r", pos) : text.find(d.delimiter, pos));
+    const std::string_view field = text.substr(pos, end - pos);
+    if (const auto v = parse_number_field(field, d.decimal_mark)) {
+      keep(*v);
+      ++long_row_values_;
+    } else if (!(line_ended && end == cut && is_blank_line(field))) {
       fail("line " + std::to_string(long_row_line_) + ": value " + std::to_string(long_row_values_ + 1) +
            " is not a number");
-      return text.size();
     }
-    keep(*v);
-    ++long_row_values_;
+    if (end == cut) break;
+    pos = end + 1;
   }
-  if (line_ended) {
+  if (line_ended && error_.empty()) {
     long_row_ = false;
     wave_.warnings.push_back("line " + std::to_string(long_row_line_) + " is the only row of numbers: its " +
                              std::to_string(long_row_values_) + " values are read as the waveform");
-    return text.size();
   }
-  return cut + 1;
+  return line_ended || !error_.empty() ? text.size() : cut + 1;
 }
 
 DecodedFile CsvReader::finish(bool cut_short) {

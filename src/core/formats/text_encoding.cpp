@@ -24,7 +24,7 @@ void append_utf8(char32_t c, std::string& out) {
 }
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr std::size_t kHeadSize = 3;  // bytes that tell the encoding
+constexpr std::size_t kHeadSize = TextDecoder::kMarkBytes;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void TextDecoder::feed(std::string_view chunk, std::string& out) {
     head_.append(chunk.substr(0, wanted));
     chunk.remove_prefix(wanted);
     if (head_.size() < kHeadSize) return;
-    decide(out);
+    decide_head(out);
   }
   if (encoding_ == Encoding::Utf8) {
     out.append(chunk);
@@ -43,22 +43,26 @@ void TextDecoder::feed(std::string_view chunk, std::string& out) {
   }
 }
 
-void TextDecoder::decide(std::string& out) {
-  const auto starts_with = [&](std::string_view mark) { return std::string_view(head_).starts_with(mark); };
-  std::size_t mark = 0;
-  if (starts_with("\xFF\xFE")) {
+std::size_t TextDecoder::decide(std::string_view head) {
+  if (head.starts_with("\xFF\xFE")) {
     encoding_ = Encoding::Utf16Le;
-    mark = 2;
-  } else if (starts_with("\xFE\xFF")) {
-    encoding_ = Encoding::Utf16Be;
-    mark = 2;
-  } else {
-    encoding_ = Encoding::Utf8;
-    if (starts_with("\xEF\xBB\xBF")) mark = 3;
+    return 2;
   }
-  const std::string rest = head_.substr(mark);
+  if (head.starts_with("\xFE\xFF")) {
+    encoding_ = Encoding::Utf16Be;
+    return 2;
+  }
+  encoding_ = Encoding::Utf8;
+  return head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+std::size_t TextDecoder::begin(std::string_view first_bytes) { return decide(first_bytes); }
+
+void TextDecoder::decide_head(std::string& out) {
+  const std::string head = std::move(head_);
   head_ = std::string();
-  feed(rest, out);
+  const std::size_t mark = decide(head);
+  feed(std::string_view(head).substr(mark), out);
 }
 
 void TextDecoder::feed_utf16(std::string_view bytes, std::string& out) {
@@ -95,7 +99,7 @@ void TextDecoder::put_unit(std::uint16_t unit, std::string& out) {
 }
 
 void TextDecoder::finish(std::string& out) {
-  if (encoding_ == Encoding::Unknown) decide(out);
+  if (encoding_ == Encoding::Unknown) decide_head(out);
   if (high_ != 0 || odd_byte_ >= 0) append_utf8(kReplacement, out);
   high_ = 0;
   odd_byte_ = -1;

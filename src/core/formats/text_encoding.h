@@ -1,6 +1,7 @@
 #pragma once
 // Text of any of the encodings other programs write (UTF-8 with or without a
 // byte-order mark, UTF-16 with its mark), turned into UTF-8 piece by piece.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,15 +16,24 @@ class TextDecoder {
   /// Appends the UTF-8 text of `chunk` to `out`; bytes of an unfinished
   /// character wait for the next chunk.
   void feed(std::string_view chunk, std::string& out);
+  /// Bytes that tell the encoding.
+  static constexpr std::size_t kMarkBytes = 3;
+  /// Takes the encoding from the first bytes (at least kMarkBytes of them,
+  /// before any feed and while it holds no bytes) and returns the length of its mark, which the caller
+  /// skips; what follows is fed.
+  std::size_t begin(std::string_view first_bytes);
   /// Appends what is left (an odd last byte or lone surrogate as U+FFFD).
   void finish(std::string& out);
   /// The text is UTF-8 after its first bytes: chunks need no decoding.
   bool passes_through() const { return encoding_ == Encoding::Utf8; }
   bool decided() const { return encoding_ != Encoding::Unknown; }
+  /// Bytes wait for their character (or for the encoding to be known).
+  bool holds_bytes() const { return !head_.empty() || odd_byte_ >= 0 || high_ != 0; }
 
  private:
   enum class Encoding { Unknown, Utf8, Utf16Le, Utf16Be };
-  void decide(std::string& out);
+  std::size_t decide(std::string_view head);  // sets the encoding; the mark's length
+  void decide_head(std::string& out);
   void feed_utf16(std::string_view bytes, std::string& out);
   void put_unit(std::uint16_t unit, std::string& out);
 

@@ -155,6 +155,13 @@ TEST(CsvReaderChunks, AnySplitReadsAsOneFeed) {
       for (std::size_t at = 0; at < bytes.size(); at += piece) reader.feed(std::string_view(bytes).substr(at, piece));
       EXPECT_EQ(summary(reader.finish(false)), whole);
     }
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      SCOPED_TRACE(std::string(file) + " in two at " + std::to_string(cut));
+      CsvReader reader;
+      reader.feed(std::string_view(bytes).substr(0, cut));
+      reader.feed(std::string_view(bytes).substr(cut));
+      EXPECT_EQ(summary(reader.finish(false)), whole);
+    }
   }
 }
 
