@@ -104,6 +104,12 @@ TEST(CsvWriter, WritesTheCommentHeaderAndShortestValues) {
             "0,15\n"
             "0.25,0\n"
             "0.5,-7.503664\n");
+  // What this program writes holds nothing more than a write gives back.
+  const DecodedFile own = parse_csv_file(csv_file_bytes(doc));
+  ASSERT_TRUE(own.wave.has_value());
+  EXPECT_FALSE(own.holds_more);
+  EXPECT_TRUE(own.wave->warnings.empty());
+  EXPECT_TRUE(parse_csv_file("# a note\n" + csv_file_bytes(doc)).holds_more);
 }
 
 }  // namespace
