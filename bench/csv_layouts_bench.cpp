@@ -9,7 +9,7 @@
 #include <string>
 
 #include "formats/csv_file.h"
-#include "formats/number_io.h"
+#include "numtext/number_text.h"
 
 namespace {
 

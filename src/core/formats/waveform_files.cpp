@@ -1,6 +1,11 @@
 #include "formats/waveform_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "document/document.h"
@@ -9,7 +14,9 @@
 #include "files/native_file.h"
 #include "files/text_file.h"
 #include "formats/csv_file.h"
+#include "formats/mat_file.h"
 #include "formats/npy_file.h"
+#include "formats/npz_file.h"
 #include "formats/wav_file.h"
 #include "numtext/dialog_number.h"
 
@@ -81,7 +88,9 @@ DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const R
       return parse_csv_file(bytes, CsvOptions{options.column, options.column_name, options.resample});
     case FileFormat::Wav: return parse_wav_file(bytes, options.channel);
     case FileFormat::Npy: return parse_npy_file(bytes);
-    default: return refuse("not a CSV, WAV or NumPy file");
+    case FileFormat::Mat: return parse_mat_file(bytes, options.variable);
+    case FileFormat::Npz: return parse_npz_file(bytes, options.variable);
+    default: return refuse("not a CSV, WAV, NumPy or MATLAB file");
   }
 }
 
@@ -107,9 +116,18 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
     return report;
   }
   const bool delimited_text = format == FileFormat::Text;
-  const DecodedFile decoded = decode_value_file(delimited_text ? FileFormat::Csv : format, bytes, options);
+  ReadReport read = read_decoded(state, decode_value_file(delimited_text ? FileFormat::Csv : format, bytes, options),
+                                 options);
+  if (delimited_text && !read.ok()) read.error = std::string(kDelimitedTextWarning) + ": " + read.error;
+  if (delimited_text && read.ok()) read.warnings.insert(read.warnings.begin(), kDelimitedTextWarning);
+  return read;
+}
+
+ReadReport read_decoded(AppState& state, const DecodedFile& decoded, const ReadOptions& options) {
+  ReadReport report;
+  reset_document(state);
   if (!decoded.wave) {
-    report.error = delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error : decoded.error;
+    report.error = decoded.error;
     return report;
   }
   ImpliedScale scale = implied_scale(*decoded.wave);
@@ -119,10 +137,30 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
   take_carried_scale(state, scale);
   take_option_texts(state, options);
   report.warnings = carried_scale_warnings(state, scale);
-  if (delimited_text) report.warnings.insert(report.warnings.begin(), kDelimitedTextWarning);
   reset_document(state);
   fill_document(state, *decoded.wave, report);
   return report;
+}
+
+std::optional<ReadReport> read_document_file(AppState& state, FileFormat format, const std::string& path,
+                                             const ReadOptions& options, std::string& error) {
+  if (format == FileFormat::Mat) {
+    // libmatio opens the file itself, but says nothing of why it cannot:
+    // the system's reason comes from opening it here first.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int reason = fd < 0 ? errno : (st.st_mode & S_IFMT) == S_IFDIR ? EISDIR : 0;
+    if (fd >= 0) ::close(fd);
+    if (reason != 0) {
+      error = system_reason(reason);
+      return std::nullopt;
+    }
+    if (regular) return read_decoded(state, parse_mat_path(path, options.variable), options);
+  }
+  const auto bytes = read_whole_file(path, &error);
+  if (!bytes) return std::nullopt;
+  return read_document(state, format, *bytes, options);
 }
 
 std::optional<std::string> document_bytes(FileFormat format, const Document& doc, std::string* error) {
@@ -132,6 +170,8 @@ std::optional<std::string> document_bytes(FileFormat format, const Document& doc
     case FileFormat::Csv: return csv_file_bytes(doc);
     case FileFormat::Wav: return wav_file_bytes(doc, error);
     case FileFormat::Npy: return npy_file_bytes(doc);
+    case FileFormat::Mat: return mat_file_bytes(doc, error);
+    case FileFormat::Npz: return npz_file_bytes(doc, error);
   }
   return std::nullopt;
 }
