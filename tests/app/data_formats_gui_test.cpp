@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -108,6 +109,55 @@ class DataFormatsGuiTest : public QObject {
              qPrintable(message));
   }
 
+  void uneven_time_steps_ask_to_resample_at_the_frequency_chosen() {
+    write("adaptive.csv", "time,V(out)\n0,0\n0.001,1\n0.003,3\n0.004,4\n");
+    QString question;
+    test::choose_file(path("adaptive.csv"), {}, [&] {
+      test::when_modal_of<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        test::click_button(box, QStringLiteral("Cancel"));
+      });
+    });
+    frame_->on_command(cmd::DataImport);
+    QVERIFY2(question.contains(QStringLiteral("The time steps vary (smallest 0.001 s, largest 0.002 s).")),
+             qPrintable(question));
+    QCOMPARE(windows(), 0);
+    ScaleOpening seen;
+    QString message;
+    test::choose_file(path("adaptive.csv"), {}, [&] {
+      test::when_modal_of<QMessageBox>([&](QMessageBox* box) {
+        test::click_button(box, QStringLiteral("Resample"));
+        answer_scale(&seen, "ok");
+        test::answer_message_box(QMessageBox::Ok, &message);
+      });
+    });
+    frame_->on_command(cmd::DataImport);
+    QCOMPARE(seen.sampling, QStringLiteral("1000"));
+    QCOMPARE(windows(), 1);
+    QCOMPARE(state_->doc.length(), 5);
+    QCOMPARE(state_->doc.sampling_frequency, 1000);
+    QVERIFY2(message.contains(QStringLiteral("were resampled at 1000 Hz: 5 samples")), qPrintable(message));
+  }
+
+  void several_value_columns_ask_which_to_read() {
+    write("two.csv", "time,CH1,CH2\n0,1,-1\n0.001,2,-2\n");
+    QStringList offered;
+    ScaleOpening seen;
+    test::choose_file(path("two.csv"), {}, [&] {
+      test::when_modal_of<QInputDialog>([&](QInputDialog* dialog) {
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(offered.value(1));
+        dialog->accept();
+        answer_scale(&seen, "ok");
+      });
+    });
+    frame_->on_command(cmd::DataImport);
+    QCOMPARE(offered, (QStringList{QStringLiteral("1. CH1"), QStringLiteral("2. CH2")}));
+    QCOMPARE(windows(), 1);
+    QCOMPARE(state_->doc.length(), 2);
+    QVERIFY(state_->doc.samples[1] < 0);  // CH2's -2 V
+  }
+
   void export_writes_the_format_of_the_chosen_filter_or_name() {
     test::press_in_dialog("ok");
     frame_->on_command(cmd::New);
@@ -117,6 +167,20 @@ class DataFormatsGuiTest : public QObject {
     test::choose_file(path("plain"), QStringLiteral("WAV files (*.wav)"));
     frame_->on_command(cmd::DataExport);
     QVERIFY2(QFile::exists(path("plain.wav")), qPrintable(QDir(dir_.path()).entryList().join(QLatin1Char(' '))));
+    // The MATLAB and archive filters give their suffixes and formats.
+    const struct {
+      const char* filter;
+      const char* name;
+      QByteArray start;
+    } archives[] = {{"MATLAB files (*.mat)", "plain.mat", "MATLAB 5.0 MAT-file"},
+                    {"NumPy archives (*.npz)", "plain.npz", QByteArray("PK\x03\x04", 4)}};
+    for (const auto& [filter, name, start] : archives) {
+      test::choose_file(path("plain"), QString::fromLatin1(filter));
+      frame_->on_command(cmd::DataExport);
+      QFile written(path(name));
+      QVERIFY2(written.open(QIODevice::ReadOnly), name);
+      QVERIFY2(written.readAll().startsWith(start), name);
+    }
     test::choose_file(path("named.npy"));
     frame_->on_command(cmd::DataExport);
     QVERIFY(QFile(path("named.npy")).open(QIODevice::ReadOnly));

@@ -8,8 +8,11 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "shell/command_actions.h"
+#include "shell/command_router.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -20,6 +23,7 @@ namespace zrt::app {
 
 class DocumentWindow;
 class FrameHost;
+class MeasureViews;
 class PrintCommands;
 class StatusBar;
 
@@ -40,6 +44,9 @@ class FrameWindow : public QMainWindow {
   /// format is imported as Data Import does (with SELECT SCALE where the
   /// format needs it).
   void open_file_argument(const std::string& path);
+  /// Shows the document that was made open in the state from outside the
+  /// commands (a recovered one).
+  void show_open_document();
   /// The frame's caption, also the caption of its message boxes.
   static QString title();
   /// The desktop's standard key of menu command `id` (New, Open, Save, Print,
@@ -57,6 +64,7 @@ class FrameWindow : public QMainWindow {
   QMdiArea* client_area() const { return client_; }
   QWidget* frame_client() const { return centralWidget(); }
   DocumentWindow* document_window() const { return document_; }
+  MeasureViews& measure_views() const { return *measure_; }
 
   /// Layout on resize, with the client area's width and height.
   void lay_out_client();
@@ -68,12 +76,16 @@ class FrameWindow : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  friend class FrameHost;
-
   void build_menu();
   void build_tool_bar();
-  void set_document_commands_enabled(bool enabled);
-  void sync_marks();
+  /// Builds the action of command `id` at `door`, routed to on_command.
+  QAction* add_command_action(int id, Door door, std::map<RadioGroup, QActionGroup*>& groups);
+  /// The one pass over every action: greying and check marks from the state.
+  void update_actions();
+  /// The one place where the windows follow what a command changed.
+  void apply_effects(const CommandEffects& effects);
+  void show_toggled(int id);
+  void run_window_command(int id);
   void sync_document_window();
   void create_document_window();
   void destroy_document_window();
@@ -86,6 +98,7 @@ class FrameWindow : public QMainWindow {
   QString settings_path_;
   std::unique_ptr<FrameHost> host_;
   std::unique_ptr<PrintCommands> printing_;
+  std::unique_ptr<MeasureViews> measure_;
   QToolBar* toolbar_ = nullptr;
   StatusBar* status_ = nullptr;
   QMdiArea* client_ = nullptr;
