@@ -2,6 +2,7 @@
 // by wayland_test.sh): what the user reaches with the pointer and the
 // keyboard, driven by xdotool and seen in screenshots of the X display, and
 // the titles sent, read from libwayland's protocol log (WAYLAND_DEBUG).
+// ZRT_WAYLAND_KEEP=FOLDER keeps the pictures of a window that was not found.
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
