@@ -33,14 +33,15 @@ start_display() {
   wm=$!
   for _ in $(seq 300); do
     kill -0 $wm 2>/dev/null || return 1
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+    # Not just "window": without the property xprop says "no such atom on any window".
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && return 0
     sleep 0.1
   done
   return 1
 }
 
 started=0
-for _ in 1 2 3 4 5; do
+for _ in $(seq 10); do
   if start_display; then started=1; break; fi
   stop
 done
