@@ -68,7 +68,7 @@ bool read_format_option(std::string_view command, const std::optional<std::strin
   if (!text) return true;
   format = format_from_word(*text);
   if (!format) {
-    usage_error(command, "--format " + in_quotes(*text) + " is not a format (native, text, csv, wav or npy)");
+    usage_error(command, "--format " + in_quotes(*text) + " is not a format (native, text, csv, wav, npy, mat or npz)");
     return false;
   }
   for (const std::string& path : paths) {
@@ -92,6 +92,8 @@ void add_value_file_options(CLI::App& command, ValueFileOptions& options) {
                      "CSV, WAV, NumPy: SELECT SCALE amplitude range text (volts), instead of the file's");
   command.add_option("--column", options.column, "CSV: the value column, from 1 (the time column is 1; default 2)");
   command.add_option("--channel", options.channel, "WAV: the channel, from 1 (default 1)");
+  command.add_option("--variable", options.variable,
+                     "MATLAB, NumPy archive: the variable or array to read (default: the first numeric vector)");
 }
 
 std::optional<ReadOptions> read_value_file_options(std::string_view command, const ValueFileOptions& options) {
@@ -108,6 +110,13 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
     if (!channel) return std::nullopt;
     read.channel = *channel;
   }
+  if (options.variable) {
+    if (options.variable->empty()) {
+      usage_error(command, "--variable needs the name of a variable or array");
+      return std::nullopt;
+    }
+    read.variable = *options.variable;
+  }
   if (options.sampling || options.amplitude_range) {
     const auto fresh = std::make_unique<AppState>();
     warn_about_scale_texts(*fresh, options.sampling, options.amplitude_range);
@@ -118,13 +127,18 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
 int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options) {
   reset_document(state);  // as a new document window does
   std::string error;
-  const auto bytes = path == kStandardStream ? read_standard_input(error) : read_whole_file(path, &error);
+  std::optional<ReadReport> read;
+  if (path == kStandardStream) {
+    if (const auto bytes = read_standard_input(error)) read = read_document(state, format, *bytes, options);
+  } else {
+    read = read_document_file(state, format, path, options, error);
+  }
   const std::string name = display_name(path, false);
-  if (!bytes) {
+  if (!read) {
     print_file_error(name, FileAction::Read, error);
     return kExitFailed;
   }
-  const ReadReport report = read_document(state, format, *bytes, options);
+  const ReadReport& report = *read;
   if (!report.ok()) {
     print_error(name + ": " + report.error);
     return kExitFailed;

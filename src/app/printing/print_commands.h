@@ -31,13 +31,14 @@ class PrintCommands {
     std::string reason;
   };
 
-  /// Print: the print dialog, then one page. Nothing while no document is open.
+  /// Print: the print dialog, then one page (the router runs it only with a document open).
   std::optional<FileFailure> print(QWidget* parent, const AppState& state);
   /// Prints one page on the configured printer without a dialog. A PDF file
   /// is made whole in memory and written through the saving path.
   std::optional<FileFailure> print_page(const AppState& state);
-  /// The configured printer (Printer Setup's choice).
-  QPrinter& printer() { return *printer_; }
+  /// The configured printer (Printer Setup's choice), made on first use:
+  /// a printer loads the print plugin, which the editor's start need not wait for.
+  QPrinter& printer();
 
  private:
   void prepare_dialog(QPrintDialog& dialog, const AppState& state);

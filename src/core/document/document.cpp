@@ -30,7 +30,7 @@ void take_undo_snapshot(AppState& state) {
   std::copy_n(doc.samples.begin(), count, state.undo.begin());
 }
 
-void replace_samples(Document& doc, int start, int stop, const SampleBuffer& source, int count) {
+void replace_samples(Document& doc, int start, int stop, SampleSpan source, int count) {
   SampleCode* s = doc.samples.data();
   const int growth = count - (stop - start);
   if (growth >= 0) {
@@ -68,5 +68,15 @@ void set_selection(AppState& state, int start_index, int end_index, long top_cod
 SampleCode second_corner_level(const Selection& sel) { return sel.downward ? sel.bottom : sel.top; }
 
 SampleCode first_corner_level(const Selection& sel) { return sel.downward ? sel.top : sel.bottom; }
+
+CodeExtent code_extent(const Document& doc, int first, int last) {
+  CodeExtent extent{doc.samples[static_cast<std::size_t>(first)], doc.samples[static_cast<std::size_t>(first)]};
+  for (int i = first + 1; i <= last; ++i) {
+    const int s = doc.samples[static_cast<std::size_t>(i)];
+    extent.low = std::min(extent.low, s);
+    extent.high = std::max(extent.high, s);
+  }
+  return extent;
+}
 
 }  // namespace zrt

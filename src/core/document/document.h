@@ -17,12 +17,20 @@ void reset_document(AppState& state);
 /// An empty waveform stores the marker 2048 in slot 0.
 void take_undo_snapshot(AppState& state);
 
+/// The lowest and highest code of samples first ... last (inclusive,
+/// first <= last): the extent that every trace draws for one block or column.
+struct CodeExtent {
+  int low = 0;
+  int high = 0;
+};
+CodeExtent code_extent(const Document& doc, int first, int last);
+
 /// Replaces the samples start <= i < stop by the first `count` samples of
 /// `source` (0 <= start <= stop <= 131072, 0 <= count <= 131072). The samples
 /// from `stop` on move by the difference: what moves past 131071 is lost, a
 /// leftward move fills the top slots with 0. The last index moves by the
 /// difference and covers at least the inserted samples, at most 131071.
-void replace_samples(Document& doc, int start, int stop, const SampleBuffer& source, int count);
+void replace_samples(Document& doc, int start, int stop, SampleSpan source, int count);
 
 /// Puts each coordinate pair of a rectangle in ascending order; returns the
 /// downward-drag flag (true when the first corner's y is smaller).

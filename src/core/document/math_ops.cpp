@@ -27,7 +27,7 @@ Range math_range(const Selection& sel) {
 SampleCode* samples(AppState& state) { return state.doc.samples.data(); }
 
 // Adds or subtracts the source sample by sample over start <= i < end.
-void add_source(AppState& state, const SampleBuffer& source, int source_length, int sign) {
+void add_source(AppState& state, SampleSpan source, int source_length, int sign) {
   const Range r = math_range(state.selection);
   SampleCode* s = samples(state);
   const int length = std::clamp(source_length, 0, kBufferSize);
@@ -38,7 +38,7 @@ void add_source(AppState& state, const SampleBuffer& source, int source_length, 
   }
 }
 
-void multiply_source(AppState& state, const SampleBuffer& source, int source_length) {
+void multiply_source(AppState& state, SampleSpan source, int source_length) {
   const Range r = math_range(state.selection);
   SampleCode* s = samples(state);
   const int length = std::clamp(source_length, 0, kBufferSize);
@@ -179,7 +179,22 @@ int read_resize_field(const std::string& text) {
 }
 
 bool is_deferred_math_command(int id) {
-  return (id >= cmd::AddWaveBuffer && id <= cmd::Smooth && id != cmd::NoMathCommand) || id == cmd::WaveForms;
+  switch (id) {
+    case cmd::AddWaveBuffer:
+    case cmd::AddWaveForm:
+    case cmd::SubWaveBuffer:
+    case cmd::SubWaveForm:
+    case cmd::MulWaveBuffer:
+    case cmd::MulWaveForm:
+    case cmd::Abs:
+    case cmd::Clipping:
+    case cmd::Offset:
+    case cmd::MirrorVertical:
+    case cmd::MirrorHorizontal:
+    case cmd::Smooth:
+    case cmd::WaveForms: return true;
+    default: return false;
+  }
 }
 
 void choose_math_command(AppState& state, int id) {

@@ -22,6 +22,7 @@ struct ImportedValues {
 struct DecodedFile {
   std::optional<ImportedValues> wave;
   std::string error;
+  bool holds_more = false;
 };
 
 /// A refusal with `reason`.
@@ -53,6 +54,9 @@ SampleCode value_to_code(double value, bool fractions, float amplitude_range, bo
 /// as value_to_code gives them with the document's amplitude range. Returns
 /// how many were clamped.
 int store_values(const ImportedValues& wave, Document& doc);
+
+/// The volts of samples 0 ... last index (code / 2047 x the amplitude range).
+std::vector<double> document_volts(const Document& doc);
 
 /// The largest magnitude among the values (0 for none).
 double largest_magnitude(const ImportedValues& wave);

@@ -207,9 +207,14 @@ double element_value(const unsigned char* p, const Descr& d) {
 
 }  // namespace
 
-DecodedFile parse_npy_file(std::string_view bytes) {
-  if (bytes.empty()) return refuse("an empty file");
-  if (bytes.size() < 10 || bytes.substr(0, kMagic.size()) != kMagic) return refuse("not a NumPy array file");
+NpyArray read_npy_array(std::string_view bytes) {
+  NpyArray array;
+  auto fail = [&array](std::string reason) {
+    array.error = std::move(reason);
+    return array;
+  };
+  if (bytes.empty()) return fail("an empty file");
+  if (bytes.size() < 10 || bytes.substr(0, kMagic.size()) != kMagic) return fail("not a NumPy array file");
   const int major = static_cast<unsigned char>(bytes[6]);
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t header_length = 0;
@@ -218,66 +223,91 @@ DecodedFile parse_npy_file(std::string_view bytes) {
     header_length = load_unsigned(u + 8, 2, false);
     header_start = 10;
   } else if (major == 2 || major == 3) {
-    if (bytes.size() < 12) return refuse("a malformed NumPy header (cut short)");
+    if (bytes.size() < 12) return fail("a malformed NumPy header (cut short)");
     header_length = load_unsigned(u + 8, 4, false);
     header_start = 12;
   } else {
-    return refuse("a NumPy file of unknown format version " + std::to_string(major));
+    return fail("a NumPy file of unknown format version " + std::to_string(major));
   }
   if (header_length > kHeaderLimit || header_start + header_length > bytes.size()) {
-    return refuse("a malformed NumPy header (cut short)");
+    return fail("a malformed NumPy header (cut short)");
   }
   Header header;
-  if (auto error = parse_header(bytes.substr(header_start, header_length), header)) return refuse(std::move(*error));
+  if (auto error = parse_header(bytes.substr(header_start, header_length), header)) return fail(std::move(*error));
 
   std::uint64_t count = 1;
   std::size_t long_axes = 0;
   for (const std::uint64_t n : header.shape) {
     if (n != 1) ++long_axes;
-    if (n != 0 && count > UINT64_MAX / n) return refuse("a malformed NumPy header (shape too large)");
+    if (n != 0 && count > UINT64_MAX / n) return fail("a malformed NumPy header (shape too large)");
     count *= n;
   }
-  if (header.shape.empty() || header.shape.size() > 2 || (header.shape.size() == 2 && long_axes > 1)) {
-    std::string shape;
-    for (const std::uint64_t n : header.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(n);
-    return refuse("a NumPy array of shape (" + shape + "), not one row or column of values");
-  }
-  // One row or one column lies in memory the same in either order.
+  array.shape = header.shape;
+  array.count = count;
+  array.vector = !header.shape.empty() && (header.shape.size() == 1 || (header.shape.size() == 2 && long_axes <= 1));
+  // One row or one column lies in memory the same in either order; a
+  // single element in any shape too.
   const std::size_t data_start = header_start + header_length;
   const std::uint64_t available = (bytes.size() - data_start) / header.descr.size;
-  if (count > available) return refuse("a NumPy file whose data ends early");
-  const unsigned char* data = u + data_start;
-  const std::size_t size = header.descr.size;
-  const Descr d = header.descr;
+  if (count > available) return fail("a NumPy file whose data ends early");
+  array.data = u + data_start;
+  array.element_size = header.descr.size;
+  array.kind = static_cast<int>(header.descr.kind);
+  array.big_endian = header.descr.big_endian;
+  return array;
+}
+
+double npy_element(const NpyArray& array, std::size_t i) {
+  Descr d;
+  d.kind = static_cast<Kind>(array.kind);
+  d.size = array.element_size;
+  d.big_endian = array.big_endian;
+  return element_value(array.data + i * d.size, d);
+}
+
+std::string npy_shape_text(const NpyArray& array) {
+  std::string shape;
+  for (const std::uint64_t n : array.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(n);
+  return "(" + shape + ")";
+}
+
+DecodedFile parse_npy_file(std::string_view bytes) {
+  const NpyArray array = read_npy_array(bytes);
+  if (!array.error.empty()) return refuse(array.error);
+  if (!array.vector) {
+    return refuse("a NumPy array of shape " + npy_shape_text(array) + ", not one row or column of values");
+  }
+  const std::size_t count = static_cast<std::size_t>(array.count);
+  const unsigned char* data = array.data;
+  const auto kind = static_cast<Kind>(array.kind);
   constexpr bool little_host = std::endian::native == std::endian::little;
   // numpy's usual little-endian float64 and float32, copied as they are.
-  if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 8) {
-    return collect_values(static_cast<std::size_t>(count), [&](std::size_t i) {
+  if (little_host && !array.big_endian && kind == Kind::Float && array.element_size == 8) {
+    return collect_values(count, [&](std::size_t i) {
       double v;
       std::memcpy(&v, data + i * 8, 8);
       return v;
     });
   }
-  if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 4) {
-    return collect_values(static_cast<std::size_t>(count), [&](std::size_t i) {
+  if (little_host && !array.big_endian && kind == Kind::Float && array.element_size == 4) {
+    return collect_values(count, [&](std::size_t i) {
       float v;
       std::memcpy(&v, data + i * 4, 4);
       return static_cast<double>(v);
     });
   }
-  return collect_values(static_cast<std::size_t>(count),
-                        [&](std::size_t i) { return element_value(data + i * size, d); });
+  return collect_values(count, [&](std::size_t i) { return npy_element(array, i); });
 }
 
-std::string npy_file_bytes(const Document& doc) {
-  const int count = std::clamp(doc.last_index + 1, 0, kBufferSize);
-  std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(count) + ",), }";
+std::string npy_float64_bytes(const std::vector<double>& values, bool scalar) {
+  const std::string shape = scalar ? "()" : "(" + std::to_string(values.size()) + ",)";
+  std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': " + shape + ", }";
   // numpy aligns the data to 64 bytes: blanks, then a line feed.
   const std::size_t total = (10 + header.size() + 1 + 63) / 64 * 64;
   header.append(total - 10 - header.size() - 1, ' ');
   header += '\n';
   std::string out;
-  out.reserve(total + static_cast<std::size_t>(count) * 8);
+  out.reserve(total + values.size() * 8);
   out.append(kMagic);
   out += '\x01';
   out += '\x00';
@@ -285,12 +315,11 @@ std::string npy_file_bytes(const Document& doc) {
   out += static_cast<char>(header.size() >> 8);
   out += header;
   const std::size_t data_start = out.size();
-  out.resize(data_start + static_cast<std::size_t>(count) * 8);
+  out.resize(data_start + values.size() * 8);
   char* data = out.data() + data_start;
-  for (int i = 0; i < count; ++i) {
-    const double volts = code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range);
-    const auto bits = std::bit_cast<std::uint64_t>(volts);
-    char* element = data + static_cast<std::size_t>(i) * 8;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto bits = std::bit_cast<std::uint64_t>(values[i]);
+    char* element = data + i * 8;
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(element, &bits, 8);
     } else {
@@ -299,5 +328,7 @@ std::string npy_file_bytes(const Document& doc) {
   }
   return out;
 }
+
+std::string npy_file_bytes(const Document& doc) { return npy_float64_bytes(document_volts(doc), false); }
 
 }  // namespace zrt

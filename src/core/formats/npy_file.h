@@ -1,7 +1,10 @@
 #pragma once
 // NumPy array files (.npy) of one waveform in volts.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/app_state.h"
 #include "formats/imported_values.h"
@@ -13,6 +16,30 @@ namespace zrt {
 /// float16/32/64 or signed/unsigned integers of 1, 2, 4 or 8 bytes in
 /// either byte order. The values are volts.
 DecodedFile parse_npy_file(std::string_view bytes);
+
+/// The header of a NumPy array file and where its elements lie in `bytes`
+/// (which must outlive it): the checks every reader of the format shares.
+struct NpyArray {
+  std::string error;                 // why the bytes are no NumPy array of numbers; empty otherwise
+  std::vector<std::uint64_t> shape;  // as the header gives it; empty for a 0-d array (a scalar)
+  std::uint64_t count = 0;           // the number of elements
+  bool vector = false;               // 1-D, or 2-D of one row or one column
+  const unsigned char* data = nullptr;
+  std::size_t element_size = 0;
+  int kind = 0;  // float, signed or unsigned integer (npy_file.cpp's order)
+  bool big_endian = false;
+};
+NpyArray read_npy_array(std::string_view bytes);
+
+/// Element `i` (< count) of an array read without error, as a double.
+double npy_element(const NpyArray& array, std::size_t i);
+
+/// The shape as messages give it: "(3 x 4)", "()" for a scalar.
+std::string npy_shape_text(const NpyArray& array);
+
+/// A version 1.0 file of one float64 (little endian) array: 1-D, or of
+/// shape () for a `scalar` (values then holds one value).
+std::string npy_float64_bytes(const std::vector<double>& values, bool scalar);
 
 /// A version 1.0 file of one float64 (little endian) array of the volts.
 std::string npy_file_bytes(const Document& doc);

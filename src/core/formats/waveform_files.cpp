@@ -1,12 +1,20 @@
 #include "formats/waveform_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "document/document.h"
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
 #include "formats/csv_file.h"
+#include "formats/mat_file.h"
 #include "formats/npy_file.h"
+#include "formats/npz_file.h"
 #include "formats/wav_file.h"
 #include "numtext/dialog_number.h"
 
@@ -51,7 +59,9 @@ DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const R
     case FileFormat::Csv: return parse_csv_file(bytes, options.column);
     case FileFormat::Wav: return parse_wav_file(bytes, options.channel);
     case FileFormat::Npy: return parse_npy_file(bytes);
-    default: return refuse("not a CSV, WAV or NumPy file");
+    case FileFormat::Mat: return parse_mat_file(bytes, options.variable);
+    case FileFormat::Npz: return parse_npz_file(bytes, options.variable);
+    default: return refuse("not a CSV, WAV, NumPy or MATLAB file");
   }
 }
 
@@ -76,7 +86,12 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
     parse_text_file(bytes, state.doc);
     return report;
   }
-  const DecodedFile decoded = decode_value_file(format, bytes, options);
+  return read_decoded(state, decode_value_file(format, bytes, options), options);
+}
+
+ReadReport read_decoded(AppState& state, const DecodedFile& decoded, const ReadOptions& options) {
+  ReadReport report;
+  reset_document(state);
   if (!decoded.wave) {
     report.error = decoded.error;
     return report;
@@ -93,6 +108,27 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
   return report;
 }
 
+std::optional<ReadReport> read_document_file(AppState& state, FileFormat format, const std::string& path,
+                                             const ReadOptions& options, std::string& error) {
+  if (format == FileFormat::Mat) {
+    // libmatio opens the file itself, but says nothing of why it cannot:
+    // the system's reason comes from opening it here first.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int reason = fd < 0 ? errno : (st.st_mode & S_IFMT) == S_IFDIR ? EISDIR : 0;
+    if (fd >= 0) ::close(fd);
+    if (reason != 0) {
+      error = system_reason(reason);
+      return std::nullopt;
+    }
+    if (regular) return read_decoded(state, parse_mat_path(path, options.variable), options);
+  }
+  const auto bytes = read_whole_file(path, &error);
+  if (!bytes) return std::nullopt;
+  return read_document(state, format, *bytes, options);
+}
+
 std::optional<std::string> document_bytes(FileFormat format, const Document& doc, std::string* error) {
   switch (format) {
     case FileFormat::Native: return native_file_bytes(doc);
@@ -100,6 +136,8 @@ std::optional<std::string> document_bytes(FileFormat format, const Document& doc
     case FileFormat::Csv: return csv_file_bytes(doc);
     case FileFormat::Wav: return wav_file_bytes(doc, error);
     case FileFormat::Npy: return npy_file_bytes(doc);
+    case FileFormat::Mat: return mat_file_bytes(doc, error);
+    case FileFormat::Npz: return npz_file_bytes(doc, error);
   }
   return std::nullopt;
 }

@@ -21,6 +21,7 @@ struct ReadOptions {
   std::optional<std::string> amplitude;  // SELECT SCALE amplitude text, instead of what the file carries
   int column = 0;                        // CSV value column from 1 (the time column is 1); 0: the file's own
   int channel = 1;                       // WAV channel from 1
+  std::string variable;                  // MATLAB variable or NumPy archive array; empty: the first vector
 };
 
 /// The outcome of reading a file into the document.
@@ -46,6 +47,16 @@ ImpliedScale implied_scale(const ImportedValues& wave);
 /// defaults as the dialog's OK would; values become the nearest codes.
 /// On an error the document is left reset and empty.
 ReadReport read_document(AppState& state, FileFormat format, std::string_view bytes, const ReadOptions& options = {});
+
+/// The values of a decoded file into the state's document, as
+/// read_document puts those of the bytes it decodes.
+ReadReport read_decoded(AppState& state, const DecodedFile& decoded, const ReadOptions& options = {});
+
+/// Reads the file at `path` as read_document reads its bytes (a MATLAB file
+/// is opened by libmatio itself, sparing a copy through memory). nullopt
+/// with `error` (the system's reason) when the file cannot be read.
+std::optional<ReadReport> read_document_file(AppState& state, FileFormat format, const std::string& path,
+                                            const ReadOptions& options, std::string& error);
 
 /// The file image of the document in `format`; nullopt (and `error`) when
 /// the format cannot hold it (a WAV file needs a sampling frequency of at
