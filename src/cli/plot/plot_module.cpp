@@ -59,7 +59,7 @@ class ToolkitMessagesDropped {
 
 bool plot_bytes(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error) {
   const ToolkitMessagesDropped quiet;
-  const auto drawn = format == PlotFormat::Pdf ? plot_pdf(page_width, doc) : plot_png(page_width, doc);
+  auto drawn = format == PlotFormat::Pdf ? plot_pdf(page_width, doc) : plot_png(page_width, doc);
   if (!drawn) {
     error = "cannot draw the plot";
     return false;
