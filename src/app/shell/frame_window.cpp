@@ -18,7 +18,7 @@
 #include "document/math_ops.h"
 #include "editor/document_window.h"
 #include "editor/view_window.h"
-#include "files/file_commands.h"
+#include "formats/file_commands.h"
 #include "formats/waveform_files.h"
 #include "printing/print_commands.h"
 #include "resources/fonts.h"
@@ -371,11 +371,7 @@ void FrameWindow::on_command(int id) {
 }
 
 void FrameWindow::open_file_argument(const std::string& path) {
-  if (format_from_name(path) == FileFormat::Native) {
-    open_path(state_, *host_, path);
-  } else {
-    import_any_path(state_, *host_, path);
-  }
+  zrt::open_file_argument(state_, *host_, path);
   sync_document_window();
   sync_marks();
 }

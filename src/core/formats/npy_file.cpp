@@ -11,9 +11,6 @@ namespace zrt {
 namespace {
 
 constexpr std::string_view kMagic = "\x93NUMPY";
-// A header's dictionary is a few dozen bytes; numpy pads it to 64-byte
-// alignment. Far more is no file this reader takes.
-constexpr std::size_t kHeaderLimit = 1 << 16;
 
 enum class Kind { Float, Signed, Unsigned };
 
@@ -205,68 +202,163 @@ double element_value(const unsigned char* p, const Descr& d) {
   return 0;
 }
 
-}  // namespace
-
-DecodedFile parse_npy_file(std::string_view bytes) {
-  if (bytes.empty()) return refuse("an empty file");
-  if (bytes.size() < 10 || bytes.substr(0, kMagic.size()) != kMagic) return refuse("not a NumPy array file");
-  const int major = static_cast<unsigned char>(bytes[6]);
-  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t header_length = 0;
-  std::size_t header_start = 0;
-  if (major == 1) {
-    header_length = load_unsigned(u + 8, 2, false);
-    header_start = 10;
-  } else if (major == 2 || major == 3) {
-    if (bytes.size() < 12) return refuse("a malformed NumPy header (cut short)");
-    header_length = load_unsigned(u + 8, 4, false);
-    header_start = 12;
-  } else {
-    return refuse("a NumPy file of unknown format version " + std::to_string(major));
-  }
-  if (header_length > kHeaderLimit || header_start + header_length > bytes.size()) {
-    return refuse("a malformed NumPy header (cut short)");
-  }
-  Header header;
-  if (auto error = parse_header(bytes.substr(header_start, header_length), header)) return refuse(std::move(*error));
-
-  std::uint64_t count = 1;
-  std::size_t long_axes = 0;
-  for (const std::uint64_t n : header.shape) {
-    if (n != 1) ++long_axes;
-    if (n != 0 && count > UINT64_MAX / n) return refuse("a malformed NumPy header (shape too large)");
-    count *= n;
-  }
-  if (header.shape.empty() || header.shape.size() > 2 || (header.shape.size() == 2 && long_axes > 1)) {
-    std::string shape;
-    for (const std::uint64_t n : header.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(n);
-    return refuse("a NumPy array of shape (" + shape + "), not one row or column of values");
-  }
-  // One row or one column lies in memory the same in either order.
-  const std::size_t data_start = header_start + header_length;
-  const std::uint64_t available = (bytes.size() - data_start) / header.descr.size;
-  if (count > available) return refuse("a NumPy file whose data ends early");
-  const unsigned char* data = u + data_start;
-  const std::size_t size = header.descr.size;
-  const Descr d = header.descr;
+// The values of the kept element bytes, counted `count` in all.
+DecodedFile collect_elements(const unsigned char* data, std::size_t kept, std::size_t count, const Descr& d,
+                             ImportedValues wave) {
   constexpr bool little_host = std::endian::native == std::endian::little;
+  auto collect = [&](auto value_at) {
+    DecodedFile decoded = collect_values(kept, value_at, std::move(wave));
+    // A stream stopped after the kept values: the header's count is not
+    // taken on trust.
+    if (decoded.wave) decoded.wave->dropped = decoded.wave->more_follow ? 0 : count - kept;
+    return decoded;
+  };
   // numpy's usual little-endian float64 and float32, copied as they are.
   if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 8) {
-    return collect_values(static_cast<std::size_t>(count), [&](std::size_t i) {
+    return collect([&](std::size_t i) {
       double v;
       std::memcpy(&v, data + i * 8, 8);
       return v;
     });
   }
   if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 4) {
-    return collect_values(static_cast<std::size_t>(count), [&](std::size_t i) {
+    return collect([&](std::size_t i) {
       float v;
       std::memcpy(&v, data + i * 4, 4);
       return static_cast<double>(v);
     });
   }
-  return collect_values(static_cast<std::size_t>(count),
-                        [&](std::size_t i) { return element_value(data + i * size, d); });
+  return collect([&](std::size_t i) { return element_value(data + i * d.size, d); });
+}
+
+// Keeps the preamble, the header and the data of the first 131072 values;
+// counts every byte after them.
+class NpyReader final : public ValueReader {
+ public:
+  void feed(std::string_view chunk) override {
+    total_ += chunk.size();
+    std::size_t used = 0;
+    while (true) {
+      advance();
+      const std::size_t wanted = wanted_bytes();
+      if (refusal_ || kept_.size() >= wanted || used == chunk.size()) return;
+      const std::size_t take = std::min(wanted - kept_.size(), chunk.size() - used);
+      kept_.append(chunk.substr(used, take));
+      used += take;
+    }
+  }
+  bool holds_all_it_keeps() const override { return refusal_.has_value() || (data_start_ && kept_.size() >= wanted_bytes()); }
+  bool skip(std::uint64_t count) override {
+    total_ += count;
+    return true;
+  }
+  DecodedFile finish(bool cut_short) override;
+
+ private:
+  // How many bytes are kept: the preamble until the header's length is
+  // known, then the header, then the kept values' data.
+  std::size_t wanted_bytes() const {
+    if (data_start_) return *data_start_ + kept_count() * header_.descr.size;
+    if (header_start_) return *header_start_ + header_length_;
+    return 12;
+  }
+  std::size_t kept_count() const { return static_cast<std::size_t>(std::min<std::uint64_t>(count_, kBufferSize)); }
+  void advance();
+  std::optional<std::string> read_preamble();
+  std::optional<std::string> read_dictionary();
+
+  std::string kept_;
+  std::uint64_t total_ = 0;
+  std::optional<std::string> refusal_;
+  std::optional<std::size_t> header_start_;
+  std::size_t header_length_ = 0;
+  std::optional<std::size_t> data_start_;
+  Header header_;
+  std::uint64_t count_ = 0;
+};
+
+std::optional<std::string> NpyReader::read_preamble() {
+  if (kept_.size() < kMagic.size() || kept_.compare(0, kMagic.size(), kMagic) != 0) return "not a NumPy array file";
+  const auto* u = reinterpret_cast<const unsigned char*>(kept_.data());
+  const int major = u[6];
+  if (major == 1) {
+    header_length_ = load_unsigned(u + 8, 2, false);
+    header_start_ = 10;
+  } else if (major == 2 || major == 3) {
+    if (kept_.size() < 12) return std::nullopt;
+    header_length_ = load_unsigned(u + 8, 4, false);
+    header_start_ = 12;
+  } else {
+    return "a NumPy file of unknown format version " + std::to_string(major);
+  }
+  if (header_length_ > kNpyHeaderLimit) {
+    return "a NumPy header of " + std::to_string(header_length_) + " bytes, over this reader's limit of " +
+           std::to_string(kNpyHeaderLimit) + " bytes";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> NpyReader::read_dictionary() {
+  if (auto error = parse_header(std::string_view(kept_).substr(*header_start_, header_length_), header_)) return error;
+  std::uint64_t count = 1;
+  std::size_t long_axes = 0;
+  for (const std::uint64_t n : header_.shape) {
+    if (n != 1) ++long_axes;
+    if (n != 0 && count > UINT64_MAX / n) return "a malformed NumPy header (shape too large)";
+    count *= n;
+  }
+  if (header_.shape.empty() || header_.shape.size() > 2 || (header_.shape.size() == 2 && long_axes > 1)) {
+    std::string shape;
+    for (const std::uint64_t n : header_.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(n);
+    return "a NumPy array of shape (" + shape + "), not one row or column of values";
+  }
+  count_ = count;
+  data_start_ = *header_start_ + header_length_;
+  return std::nullopt;
+}
+
+void NpyReader::advance() {
+  // The magic is checked as soon as it is there, so that a stream of
+  // something else stops at once.
+  if (!header_start_ && kept_.size() >= kMagic.size() && kept_.compare(0, kMagic.size(), kMagic) != 0) {
+    refusal_ = "not a NumPy array file";
+    return;
+  }
+  if (!header_start_ && !refusal_ && kept_.size() >= 10) {
+    refusal_ = read_preamble();
+    if (refusal_ || !header_start_) return;
+  }
+  if (header_start_ && !data_start_ && kept_.size() >= *header_start_ + header_length_) refusal_ = read_dictionary();
+}
+
+DecodedFile NpyReader::finish(bool cut_short) {
+  if (refusal_) return refuse(*refusal_);
+  if (total_ == 0) return refuse("an empty file");
+  if (kept_.size() < 10 || kept_.compare(0, kMagic.size(), kMagic) != 0) return refuse("not a NumPy array file");
+  if (!data_start_) return refuse("a malformed NumPy header (cut short)");
+  const std::size_t size = header_.descr.size;
+  const std::uint64_t available = (total_ - *data_start_) / size;
+  const std::size_t kept = std::min<std::size_t>(kept_count(), (kept_.size() - *data_start_) / size);
+  ImportedValues wave;
+  // A stream stopped once the kept values were in; the header tells the rest.
+  if (!cut_short && count_ > available) return refuse("a NumPy file whose data ends early");
+  wave.more_follow = cut_short && count_ > kept;
+  const Descr& d = header_.descr;
+  const bool as_written = d.kind == Kind::Float && d.size == 8 && !d.big_endian && header_.shape.size() == 1;
+  const auto* data = reinterpret_cast<const unsigned char*>(kept_.data()) + *data_start_;
+  DecodedFile decoded = collect_elements(data, kept, static_cast<std::size_t>(count_), d, std::move(wave));
+  decoded.holds_more = !as_written;
+  return decoded;
+}
+
+}  // namespace
+
+std::unique_ptr<ValueReader> make_npy_reader() { return std::make_unique<NpyReader>(); }
+
+DecodedFile parse_npy_file(std::string_view bytes) {
+  NpyReader reader;
+  reader.feed(bytes);
+  return reader.finish(false);
 }
 
 std::string npy_file_bytes(const Document& doc) {

@@ -22,7 +22,8 @@ TEST(FileFormatNames, ChooseTheFormatByTheEndingInAnyCase) {
       {"a.txt", FileFormat::Text},      {"A.TxT", FileFormat::Text}, {"scope.csv", FileFormat::Csv},
       {"scope.TSV", FileFormat::Csv},   {"x.Wav", FileFormat::Wav},  {"dir.npy/x.NPY", FileFormat::Npy},
       {"wave.dat", FileFormat::Native}, {"csv", FileFormat::Native}, {"a.csv.bak", FileFormat::Native},
-      {"", FileFormat::Native},
+      {"", FileFormat::Native},         {"WAVE.TXT", FileFormat::Text}, {".txt", FileFormat::Text},
+      {"txt", FileFormat::Native},      {"wave.txt.dat", FileFormat::Native}, {"wavetxt", FileFormat::Native},
   };
   for (const auto& c : cases) EXPECT_EQ(format_from_name(c.path), c.format) << c.path;
   for (FileFormat f : {FileFormat::Native, FileFormat::Text, FileFormat::Csv, FileFormat::Wav, FileFormat::Npy}) {
@@ -229,7 +230,7 @@ TEST_F(DataImportByName, ScaleDialogOpensWithWhatTheFileImplies) {
     SCOPED_TRACE(c.name);
     host.path = write(c.name, c.bytes);
     host.scale_openings.clear();
-    data_import_any(*state, host);
+    data_import(*state, host);
     ASSERT_EQ(host.scale_openings.size(), 1u);
     EXPECT_EQ(host.scale_openings[0].sampling, c.opening.sampling);
     EXPECT_EQ(host.scale_openings[0].amplitude, c.opening.amplitude);
@@ -247,12 +248,12 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
   const std::string bad = write("bad.npy", "\x93NUMPY\x09");
   host.path = good;
   host.confirm = false;
-  data_import_any(*state, host);
+  data_import(*state, host);
   host.confirm = true;
   host.path = bad;
-  data_import_any(*state, host);
+  data_import(*state, host);
   host.path = folder.file("missing.csv");
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_EQ(host.created, 0);
   EXPECT_FALSE(state->document_open);
   EXPECT_EQ(state->document_counter, 0);
@@ -261,7 +262,7 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
   EXPECT_NE(host.refusals[1].find("missing.csv: No such file or directory"), std::string::npos) << host.refusals[1];
   // A text name still imports as today, whatever it holds.
   host.path = write("scope.TXT", "0,1\n");
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_TRUE(state->document_open);
   EXPECT_EQ(host.scale_openings.size(), 1u);  // only the cancelled one
 }

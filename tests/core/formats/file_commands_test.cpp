@@ -1,4 +1,4 @@
-#include "files/file_commands.h"
+#include "formats/file_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
-#include "files_test_support.h"
+#include "../files/files_test_support.h"
 
 namespace zrt {
 namespace {
