@@ -33,7 +33,13 @@ class CsvBytesReader final : public ValueReader {
                     " bytes, more than the CSV reader takes");
     }
     std::string_view text = kept_;
-    if (cut_short) text = text.substr(0, text.rfind('\n') + 1);
+    if (cut_short) {
+      const std::size_t line_end = text.rfind('\n');
+      if (line_end == std::string_view::npos) {
+        return refuse("a CSV line of more than " + std::to_string(text.size()) + " bytes, more than the CSV reader takes");
+      }
+      text = text.substr(0, line_end + 1);
+    }
     DecodedFile decoded = parse_csv_file(text, column_);
     if (cut_short && decoded.wave) decoded.wave->more_follow = true;
     // Until the CSV reader tells other columns and metadata apart, only a
