@@ -12,7 +12,6 @@
 namespace zrt {
 namespace {
 
-constexpr std::size_t kTokenLimit = 11;
 constexpr int kValuesPerLine = 8;
 
 }  // namespace
