@@ -1,33 +1,46 @@
 #!/usr/bin/env bash
-# Times the real editor from its start until its frame window is mapped on
-# an X server (Xvfb), over several runs, and prints the median in ms.
-# Usage: bench/editor_startup.sh PATH/TO/zrt770-editor [RUNS]
+# Times the real editor from its start until the X server maps its frame
+# (Xvfb, no window manager), against a minimal Qt 6 main window with a
+# six-menu menu bar, the two alternated round by round in one X server.
+# The map is seen by a small X client of our own (map_wait), which listens
+# for MapNotify instead of polling. Prints medians and their ratio.
+# Usage: bench/editor_startup.sh BUILD_DIR [RUNS]
 set -euo pipefail
-editor=$(realpath "$1")
-runs=${2:-15}
-command -v xdotool >/dev/null || { echo "editor_startup: xdotool is needed (apt-get install xdotool)" >&2; exit 1; }
+build=$(realpath "$1")
+runs=${2:-21}
+editor=$build/src/app/zrt770-editor
+map_wait=$build/bench/map_wait
+floor=$build/bench/minimal_frame
+for p in "$editor" "$map_wait" "$floor"; do
+  [ -x "$p" ] || { echo "editor_startup: $p is missing (build with -DZRT_BUILD_BENCH=ON)" >&2; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat > "$work/measure.sh" <<'INNER'
 set -euo pipefail
-editor=$1; runs=$2; cd "$3"
+editor=$1; map_wait=$2; floor=$3; runs=$4; cd "$5"
+mkdir -m 700 -p run; export XDG_RUNTIME_DIR=$PWD/run
+exec 2>>programs.log  # the programs' own notes; map_wait's failures are repeated below
+# One unmeasured start of each, so both find the same warm caches.
+"$map_wait" "ZRT770 ARBITRARY WAVEFORM DATA" "$editor" >/dev/null
+"$map_wait" "MINIMAL QT FRAME" "$floor" >/dev/null
 for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
-  "$editor" >/dev/null 2>&1 &
-  pid=$!
-  # Poll (xdotool's own --sync waits half a second between looks).
-  until xdotool search --onlyvisible --name "ZRT770 ARBITRARY WAVEFORM DATA" >/dev/null 2>&1; do
-    # An editor that ended without showing its frame would be waited for forever.
-    if ! kill -0 "$pid" 2>/dev/null; then
-      status=0; wait "$pid" || status=$?
-      echo "editor_startup: the editor ended (status $status) before its frame was mapped" >&2; exit 1
-    fi
-    sleep 0.005
-  done
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000000 ))
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+  e=$("$map_wait" "ZRT770 ARBITRARY WAVEFORM DATA" "$editor")
+  f=$("$map_wait" "MINIMAL QT FRAME" "$floor")
+  echo "$e $f"
 done
 INNER
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/measure.sh" "$editor" "$runs" "$work" > "$work/times"
-sort -n "$work/times" | awk '{a[NR]=$1} END {printf "editor start to mapped frame: median %d ms, min %d ms, max %d ms over %d runs\n", a[int((NR+1)/2)], a[1], a[NR], NR}'
+xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/measure.sh" "$editor" "$map_wait" "$floor" "$runs" "$work" \
+  > "$work/times" || { cat "$work/programs.log" >&2; exit 1; }
+awk '
+  { e[NR] = $1; f[NR] = $2; r[NR] = $1 / $2 }
+  function median(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  END {
+    n = NR
+    printf "editor start to its frame'"'"'s MapNotify: median %.1f ms\n", median(e, n) / 1000
+    printf "minimal Qt 6 QMainWindow with six menus:  median %.1f ms\n", median(f, n) / 1000
+    printf "editor / minimal (median of per-round ratios): %.2f  (goal <= 1.25), %d rounds\n", median(r, n), n
+  }' "$work/times"

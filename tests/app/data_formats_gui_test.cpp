@@ -28,14 +28,14 @@ struct ScaleOpening {
 
 // Records the texts SELECT SCALE opened with and presses `button`.
 void answer_scale(ScaleOpening* seen, const char* button) {
-  test::when_modal([=](QWidget* w) {
-    auto* sampling = w->findChild<QLineEdit*>(QStringLiteral("field101"));
-    auto* amplitude = w->findChild<QLineEdit*>(QStringLiteral("field104"));
-    if (!sampling || !amplitude) return;
-    seen->sampling = sampling->text();
-    seen->amplitude = amplitude->text();
-    if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(button))) b->click();
-  });
+  test::when_modal_with<QLineEdit>(
+      QStringLiteral("field101"),
+      [=](QWidget* w) {
+        seen->sampling = w->findChild<QLineEdit*>(QStringLiteral("field101"))->text();
+        if (auto* amplitude = w->findChild<QLineEdit*>(QStringLiteral("field104"))) seen->amplitude = amplitude->text();
+        test::click_named(w, QString::fromLatin1(button));
+      },
+      QStringLiteral("SELECT SCALE dialog"));
 }
 
 }  // namespace
@@ -62,6 +62,7 @@ class DataFormatsGuiTest : public QObject {
     frame_->show();
   }
   void cleanup() {
+    test::expect_no_waiting_answers();
     state_->doc.saved = 1;
     frame_.reset();
   }
@@ -73,7 +74,7 @@ class DataFormatsGuiTest : public QObject {
     test::choose_file(path("scope.csv"), {}, [&] {
       answer_scale(&seen, "ok");
       // Then the message about the clamped sample.
-      QTimer::singleShot(0, [&] { test::answer_message_box(QMessageBox::Ok, &message); });
+      test::answer_message_box(QMessageBox::Ok, &message);
     });
     frame_->on_command(cmd::DataImport);
     QCOMPARE(seen.sampling, QStringLiteral("10000"));
@@ -100,8 +101,7 @@ class DataFormatsGuiTest : public QObject {
     QCOMPARE(state_->document_counter, 0);
     // A refused file: one message, and no window either.
     QString message;
-    test::choose_file(path("wave.npy"), {},
-                      [&] { QTimer::singleShot(0, [&] { test::answer_message_box(QMessageBox::Ok, &message); }); });
+    test::choose_file(path("wave.npy"), {}, [&] { test::answer_message_box(QMessageBox::Ok, &message); });
     frame_->on_command(cmd::DataImport);
     QCOMPARE(windows(), 0);
     QVERIFY2(message.contains(QStringLiteral("wave.npy")) && message.contains(QStringLiteral("no numbers")),

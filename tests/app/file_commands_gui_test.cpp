@@ -39,6 +39,7 @@ class FileCommandsGuiTest : public QObject {
     frame_->show();
   }
   void cleanup() {
+    test::expect_no_waiting_answers();
     state_->doc.saved = true;
     frame_.reset();
   }

@@ -19,6 +19,7 @@ class FileDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanup() { test::expect_no_waiting_answers(); }
   void start_path_leaves_pseudo_file_systems_for_home() {
     const QString home = QStringLiteral("/home/u");
     const struct {
@@ -56,9 +57,7 @@ class FileDialogTest : public QObject {
     QString directory;
     QStringList filters;
     bool native_forbidden = true;
-    test::when_modal([&](QWidget* w) {
-      auto* dialog = qobject_cast<QFileDialog*>(w);
-      if (dialog == nullptr) return;
+    test::when_modal_of<QFileDialog>([&](QFileDialog* dialog) {
       directory = dialog->directory().absolutePath();
       filters = dialog->nameFilters();
       native_forbidden = dialog->testOption(QFileDialog::DontUseNativeDialog);

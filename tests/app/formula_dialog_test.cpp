@@ -27,6 +27,7 @@ class FormulaDialogTest : public QObject {
   }
 
  private slots:
+  void cleanup() { test::expect_no_waiting_answers(); }
   void typing_redraws_the_preview() {
     auto state = std::make_unique<AppState>();
     app::FormulaDialog dialog(*state);
@@ -91,9 +92,7 @@ class FormulaDialogTest : public QObject {
     QVERIFY(frame.menu_action(cmd::Formula)->isEnabled());
 
     QString prompt;
-    test::when_modal([&prompt](QWidget* w) {
-      auto* dialog = qobject_cast<app::FormulaDialog*>(w);
-      if (!dialog) return;
+    test::when_modal_of<app::FormulaDialog>([&prompt](app::FormulaDialog* dialog) {
       dialog->expression_field()->setText(QStringLiteral("0.25*A"));
       dialog->length_field()->setText(QStringLiteral("100"));
       test::answer_message_box(QMessageBox::Ok, &prompt);

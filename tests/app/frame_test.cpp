@@ -31,7 +31,10 @@ class FrameTest : public QObject {
  private slots:
   void initTestCase() { QDir::setCurrent(dir_.path()); }
   void init() { state_ = std::make_unique<AppState>(); }
-  void cleanup() { frame_.reset(); }
+  void cleanup() {
+    test::expect_no_waiting_answers();
+    frame_.reset();
+  }
 
   void first_start_shows_no_bars_and_the_client_fills_the_frame() {
     make_frame();

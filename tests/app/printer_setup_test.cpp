@@ -45,6 +45,7 @@ class PrinterSetupTest : public QObject {
   QString in_dir(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
 
  private slots:
+  void cleanup() { test::expect_no_waiting_answers(); }
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
@@ -58,7 +59,7 @@ class PrinterSetupTest : public QObject {
   void setup_confirms_with_ok_prints_nothing_and_the_choice_holds_for_print() {
     app::PrintCommands printing;
     QString title, ok_text, proposed;
-    test::when_modal([&](QWidget* dialog) {
+    test::when_modal_of<QPrintDialog>([&](QPrintDialog* dialog) {
       title = dialog->windowTitle();
       if (QPushButton* ok = accept_button(dialog)) ok_text = ok->text();
       choose_pdf_output(dialog);
@@ -74,7 +75,7 @@ class PrinterSetupTest : public QObject {
 
     // Print starts from that choice; its button prints.
     QString print_file, print_text;
-    test::when_modal([&](QWidget* dialog) {
+    test::when_modal_of<QPrintDialog>([&](QPrintDialog* dialog) {
       if (QLineEdit* file = file_field(dialog)) print_file = file->text();
       print_text = accept_button(dialog)->text();
       accept_button(dialog)->click();
@@ -90,7 +91,7 @@ class PrinterSetupTest : public QObject {
   void a_cancelled_setup_keeps_the_previous_choice() {
     app::PrintCommands printing;
     printing.printer().setOutputFileName(in_dir("kept.pdf"));
-    test::when_modal([&](QWidget* dialog) {
+    test::when_modal_of<QPrintDialog>([&](QPrintDialog* dialog) {
       choose_pdf_output(dialog);
       file_field(dialog)->setText(in_dir("other.pdf"));
       auto* buttons = dialog->findChild<QDialogButtonBox*>();
@@ -104,7 +105,7 @@ class PrinterSetupTest : public QObject {
     app::PrintCommands printing;
     state_->document_name = "TEST_SIGNAL0.dat";
     QString proposed;
-    test::when_modal([&](QWidget* dialog) {
+    test::when_modal_of<QPrintDialog>([&](QPrintDialog* dialog) {
       choose_pdf_output(dialog);
       if (QLineEdit* file = file_field(dialog)) proposed = file->text();
       qobject_cast<QDialog*>(dialog)->reject();

@@ -79,6 +79,7 @@ class ShortcutsTest : public QObject {
     open(b_, "b.ini");
   }
   void cleanup() {
+    test::expect_no_waiting_answers();
     for (Frame* f : {&a_, &b_}) {
       if (f->window) f->state->document_open = false;  // no save question on the way out
       f->window.reset();

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -25,6 +26,16 @@
 using namespace zrt;
 
 namespace {
+
+// A whole transfer may pass before its closing message box is shown.
+constexpr int kTransferWaitMs = 120000;
+
+// Calls `act` with the next RS-232C dialog (not a message box of that title).
+void answer_rs232c_dialog(std::function<void(QWidget*)> act) {
+  test::when_modal(
+      [](QWidget* w) { return !qobject_cast<QMessageBox*>(w) && w->windowTitle() == QStringLiteral("RS-232C"); },
+      std::move(act), QStringLiteral("RS-232C dialog"));
+}
 
 // The instrument on the master side of a pseudo-terminal, served from a
 // thread until the exchange completes or stop() is called.
@@ -62,6 +73,7 @@ class TransmitTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanup() { test::expect_no_waiting_answers(); }
   void sends_the_waveform_and_shows_the_answer() {
     PtyInstrument instrument;
     QVERIFY(instrument.pty.master >= 0);
@@ -77,30 +89,27 @@ class TransmitTest : public QObject {
 
     instrument.start();
 
-    QString message;
+    QString message, message_title;
     bool saw_dialog = false;
-    QTimer answer;
-    answer.setInterval(50);
-    connect(&answer, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        message = box->text();
-        QCOMPARE(box->windowTitle(), QStringLiteral("RS-232C"));
-        box->button(QMessageBox::Ok)->click();
-      } else if (modal->windowTitle() == QStringLiteral("RS-232C")) {
-        saw_dialog = true;
-        modal->findChild<QLineEdit*>(QStringLiteral("length"))->setText(QStringLiteral("16"));
-        test::click_button(modal, QStringLiteral("OK"));
-      }
+    answer_rs232c_dialog([&](QWidget* dialog) {
+      saw_dialog = true;
+      dialog->findChild<QLineEdit*>(QStringLiteral("length"))->setText(QStringLiteral("16"));
+      test::click_button(dialog, QStringLiteral("OK"));
+      // Then the message the transfer ends with.
+      test::when_modal_of<QMessageBox>(
+          [&](QMessageBox* box) {
+            message = box->text();
+            message_title = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+          },
+          QStringLiteral("message box"), kTransferWaitMs);
     });
-    answer.start();
     QWidget frame;
     app::run_transmit(&frame, *state);
-    answer.stop();
     instrument.stop();
 
     QVERIFY(saw_dialog);
+    QCOMPARE(message_title, QStringLiteral("RS-232C"));
     QCOMPARE(state->transfer.data_length, 16);
     QCOMPARE(state->transfer_busy, false);
     const ReceivedExchange& got = instrument.simulator.received();
@@ -139,15 +148,16 @@ class TransmitTest : public QObject {
         frame.on_command(cmd::Close);
         frame.on_command(cmd::New);
         frame.close();
-        return;
       }
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        message = box->text();
-        box->button(QMessageBox::Ok)->click();
-      } else if (modal != nullptr && modal->windowTitle() == QStringLiteral("RS-232C")) {
-        test::click_button(modal, QStringLiteral("OK"));
-      }
+    });
+    answer_rs232c_dialog([&](QWidget* dialog) {
+      test::click_button(dialog, QStringLiteral("OK"));
+      test::when_modal_of<QMessageBox>(
+          [&](QMessageBox* box) {
+            message = box->text();
+            box->button(QMessageBox::Ok)->click();
+          },
+          QStringLiteral("message box"), kTransferWaitMs);
     });
     poke.start();
     frame.on_command(cmd::Transmit);
@@ -169,11 +179,7 @@ class TransmitTest : public QObject {
     auto state = std::make_unique<AppState>();
     state->document_open = true;
     state->doc.last_index = 3;
-    QTimer::singleShot(100, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        test::click_button(modal, QStringLiteral("CANCEL"));
-      }
-    });
+    answer_rs232c_dialog([](QWidget* dialog) { test::click_button(dialog, QStringLiteral("CANCEL")); });
     const int before = state->transfer.data_length;
     app::run_transmit(nullptr, *state);
     QCOMPARE(state->transfer.data_length, before);

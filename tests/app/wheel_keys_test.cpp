@@ -89,6 +89,7 @@ class WheelKeysTest : public QObject {
     open(b_, "b.ini");
   }
   void cleanup() {
+    test::expect_no_waiting_answers();
     a_.window.reset();
     b_.window.reset();
   }

@@ -122,7 +122,10 @@ class WindowManagerCheck : public QObject {
     frame_->show();
     QVERIFY(wait_until_managed(frame_.get()));
   }
-  void cleanup() { frame_.reset(); }
+  void cleanup() {
+    test::expect_no_waiting_answers();
+    frame_.reset();
+  }
 
   void set_start_point_box_has_an_empty_caption() {
     check_modal([&] { app::show_set_start_point(frame_.get()); }, {"", true, true});

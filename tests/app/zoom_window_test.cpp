@@ -11,6 +11,7 @@
 #include "editor/canvas.h"
 #include "editor/mapping.h"
 #include "editor/zoom_window.h"
+#include "modal_answers.h"
 
 using namespace zrt;
 using namespace zrt::app;
@@ -90,7 +91,10 @@ class ZoomWindowTest : public QObject {
     host_->show();
     QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
   }
-  void cleanup() { host_.reset(); }
+  void cleanup() {
+    test::expect_no_waiting_answers();
+    host_.reset();
+  }
 
   void geometry_follows_the_canvas() {
     QCOMPARE(state_->doc.view.canvas_width, kWidth);
@@ -269,9 +273,7 @@ class ZoomWindowTest : public QObject {
     release({100, 150});
     move({200, 450});
     QStringList texts;
-    QTimer::singleShot(100, [&texts] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
+    test::when_popup_menu([&texts](QMenu* menu) {
       for (QAction* a : menu->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? "*" : ""));
       }

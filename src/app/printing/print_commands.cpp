@@ -14,8 +14,14 @@
 
 namespace zrt::app {
 
-PrintCommands::PrintCommands() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  printer_->setDocName(QString::fromLatin1(kPrintJobName));
+PrintCommands::PrintCommands() = default;
+
+QPrinter& PrintCommands::printer() {
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setDocName(QString::fromLatin1(kPrintJobName));
+  }
+  return *printer_;
 }
 
 PrintCommands::~PrintCommands() = default;
@@ -29,14 +35,14 @@ void PrintCommands::prepare_dialog(QPrintDialog& dialog, const AppState& state) 
   dialog.setOptions(QAbstractPrintDialog::PrintToFile);
   // Until a file has been chosen, Qt's dialog would propose the job's name
   // in the home folder; the document's own name and folder are proposed.
-  if (state.document_open && printer_->outputFileName().isEmpty()) {
+  if (state.document_open && printer().outputFileName().isEmpty()) {
     if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
       file->setText(proposed_pdf_path(state.document_name));
   }
 }
 
 void PrintCommands::printer_setup(QWidget* parent, const AppState& state) {
-  QPrintDialog dialog(printer_.get(), parent);
+  QPrintDialog dialog(&printer(), parent);
   dialog.setWindowTitle(QStringLiteral("Printer Setup"));
   prepare_dialog(dialog, state);
   // The print dialog in set-up mode: OK keeps the choice in the printer.
@@ -48,15 +54,16 @@ void PrintCommands::printer_setup(QWidget* parent, const AppState& state) {
 
 std::optional<PrintCommands::FileFailure> PrintCommands::print(QWidget* parent, const AppState& state) {
   if (!state.document_open) return std::nullopt;
-  QPrintDialog dialog(printer_.get(), parent);
+  QPrintDialog dialog(&printer(), parent);
   prepare_dialog(dialog, state);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return print_page(state);
 }
 
 std::optional<PrintCommands::FileFailure> PrintCommands::print_page(const AppState& state) {
-  printer_->setDocName(QString::fromLatin1(kPrintJobName));
-  const int physical_width = printer_->pageLayout().fullRectPixels(printer_->resolution()).width();
+  QPrinter& printer = this->printer();
+  printer.setDocName(QString::fromLatin1(kPrintJobName));
+  const int physical_width = printer.pageLayout().fullRectPixels(printer_->resolution()).width();
   if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
     return print_to_pdf_file(state, physical_width);
   }

@@ -36,8 +36,9 @@ class PrintCommands {
   /// Prints one page on the configured printer without a dialog. A PDF file
   /// is made whole in memory and written through the saving path.
   std::optional<FileFailure> print_page(const AppState& state);
-  /// The configured printer (Printer Setup's choice).
-  QPrinter& printer() { return *printer_; }
+  /// The configured printer (Printer Setup's choice), made on first use:
+  /// a printer loads the print plugin, which the editor's start need not wait for.
+  QPrinter& printer();
 
  private:
   void prepare_dialog(QPrintDialog& dialog, const AppState& state);

@@ -1,6 +1,7 @@
 #include "resources/images.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -179,7 +180,48 @@ QPixmap about_banner() {
   return p;
 }
 
-QIcon standard_image(int id) {
+namespace {
+
+// Looking the pictures up in the icon theme and the style decodes image
+// files; the toolbar is hidden at start-up, so that waits for the first paint.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  using Make = QIcon (*)(int);
+  DeferredIconEngine(Make make, int id) : make_(make), id_(id) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  bool isNull() override { return icon().isNull(); }
+  QString key() const override { return QStringLiteral("zrt770-deferred"); }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+ private:
+  const QIcon& icon() {
+    if (!made_) {
+      icon_ = make_(id_);
+      made_ = true;
+    }
+    return icon_;
+  }
+  Make make_;
+  int id_;
+  bool made_ = false;
+  QIcon icon_;
+};
+
+QIcon themed_or_styled(int id) {
   const char* theme = nullptr;
   QStyle::StandardPixmap fallback = QStyle::SP_CustomBase;
   switch (id) {
@@ -211,6 +253,22 @@ QIcon standard_image(int id) {
   if (QIcon::hasThemeIcon(QString::fromLatin1(theme))) return QIcon::fromTheme(QString::fromLatin1(theme));
   if (fallback != QStyle::SP_CustomBase) return QApplication::style()->standardIcon(fallback);
   return drawn_standard(id);
+}
+
+}  // namespace
+
+QIcon standard_image(int id) {
+  switch (id) {
+    case cmd::New:
+    case cmd::Open:
+    case cmd::Save:
+    case cmd::Undo:
+    case cmd::Cut:
+    case cmd::Copy:
+    case cmd::Paste:
+    case cmd::Delete: return QIcon(new DeferredIconEngine(themed_or_styled, id));
+    default: return {};
+  }
 }
 
 }  // namespace zrt::app

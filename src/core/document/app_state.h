@@ -2,7 +2,7 @@
 // The application-wide state: everything the product keeps between commands.
 // One object, created with its start-up values by whoever runs the product
 // (the editor's main, one `zrt770 run`, one test) and passed by reference.
-// It holds four 131072-sample buffers (about 1 MiB): allocate it on the heap.
+// It holds the document's 131072-sample buffer (256 KiB): allocate it on the heap.
 #include <cstdint>
 #include <string>
 
@@ -153,11 +153,11 @@ struct AppState {
   DialogNumber amplitude_text{1500, 2};
 
   // Buffers that outlive a document.
-  SampleBuffer undo{};
+  SpareBuffer undo;
   int undo_last_index = 0;
-  SampleBuffer clipboard{};
+  SpareBuffer clipboard;
   int clipboard_count = 0;
-  SampleBuffer standard{};
+  SpareBuffer standard;
   int standard_length = 10000;
 
   Selection selection;

@@ -30,7 +30,7 @@ void take_undo_snapshot(AppState& state) {
   std::copy_n(doc.samples.begin(), count, state.undo.begin());
 }
 
-void replace_samples(Document& doc, int start, int stop, const SampleBuffer& source, int count) {
+void replace_samples(Document& doc, int start, int stop, SampleSpan source, int count) {
   SampleCode* s = doc.samples.data();
   const int growth = count - (stop - start);
   if (growth >= 0) {

@@ -22,7 +22,7 @@ void take_undo_snapshot(AppState& state);
 /// from `stop` on move by the difference: what moves past 131071 is lost, a
 /// leftward move fills the top slots with 0. The last index moves by the
 /// difference and covers at least the inserted samples, at most 131071.
-void replace_samples(Document& doc, int start, int stop, const SampleBuffer& source, int count);
+void replace_samples(Document& doc, int start, int stop, SampleSpan source, int count);
 
 /// Puts each coordinate pair of a rectangle in ascending order; returns the
 /// downward-drag flag (true when the first corner's y is smaller).

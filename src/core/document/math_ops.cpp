@@ -27,7 +27,7 @@ Range math_range(const Selection& sel) {
 SampleCode* samples(AppState& state) { return state.doc.samples.data(); }
 
 // Adds or subtracts the source sample by sample over start <= i < end.
-void add_source(AppState& state, const SampleBuffer& source, int source_length, int sign) {
+void add_source(AppState& state, SampleSpan source, int source_length, int sign) {
   const Range r = math_range(state.selection);
   SampleCode* s = samples(state);
   const int length = std::clamp(source_length, 0, kBufferSize);
@@ -38,7 +38,7 @@ void add_source(AppState& state, const SampleBuffer& source, int source_length, 
   }
 }
 
-void multiply_source(AppState& state, const SampleBuffer& source, int source_length) {
+void multiply_source(AppState& state, SampleSpan source, int source_length) {
   const Range r = math_range(state.selection);
   SampleCode* s = samples(state);
   const int length = std::clamp(source_length, 0, kBufferSize);
