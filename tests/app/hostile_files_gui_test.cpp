@@ -34,7 +34,10 @@ class HostileFilesGuiTest : public QObject {
     frame_ = std::make_unique<app::FrameWindow>(*state_, dir_.filePath(QStringLiteral("ZRT770.ini")));
     frame_->show();
   }
-  void cleanup() { frame_.reset(); }
+  void cleanup() {
+    test::expect_no_waiting_answers();
+    frame_.reset();
+  }
 
   void a_pipe_as_file_argument_is_a_file_that_cannot_be_read() {
     // Native: as Open of an unreadable file, an empty document and no word.

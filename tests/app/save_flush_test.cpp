@@ -52,6 +52,7 @@ class SaveFlushTest : public QObject {
     state_->doc.saved = false;
   }
   void cleanup() {
+    test::expect_no_waiting_answers();
     state_->doc.saved = true;
     frame_.reset();
   }
