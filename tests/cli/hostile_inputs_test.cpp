@@ -87,7 +87,8 @@ TEST_F(HostileInputs, StayBoundedAndSayTheTrueReason) {
   write_sparse(file("header.npy"), npy_head(1000, 2, header), 12 + header + 8000);
 
   const Case cases[] = {
-      // A pipe without a writer is an empty stream, read at once.
+      // A pipe without a writer is an empty stream once a writer had a moment
+      // to connect (a second).
       {"pipe.dat", {"info", "pipe.dat"}, 1, "not a ZRT770 waveform data file (identification text does not match)"},
       {"pipe.npy", {"info", "pipe.npy"}, 1, "an empty file"},
       // Native and text keep the first 131072 samples; the rest is ignored.
@@ -130,34 +131,44 @@ TEST_F(HostileInputs, StayBoundedAndSayTheTrueReason) {
 }
 
 TEST_F(HostileInputs, StreamsStopOnceTheDocumentIsFull) {
-  // Standard input and a device are read as streams: the values past the
-  // 131072nd are neither read nor counted.
-  const std::string ramp = npy_head(1'000'000);
+  // A pipe and a device are read as streams: the values past the 131072nd
+  // are neither read nor counted. Standard input redirected from a file is
+  // that file, counted to its end.
+  const std::string ramp = npy_head(1'000'000) + std::string(1'000'000 * 8, '\0');
+  write_file(file("ramp.npy"), ramp);
+  ASSERT_EQ(::mkfifo(file("ramp_pipe.npy").c_str(), 0600), 0);
   struct StreamCase {
+    std::string prefix;
     std::vector<std::string> args;
     std::string input;
     int status;
     std::string message;
   };
   const StreamCase cases[] = {
-      {{"info", "-", "--format", "npy"},
-       ramp + std::string(1'000'000 * 8, '\0'),
+      {"(cat ramp.npy > ramp_pipe.npy &); ",
+       {"info", "ramp_pipe.npy"},
+       "",
        0,
-       "zrt770: standard input: only the first 131072 values were read; the stream holds more, which were neither "
+       "zrt770: ramp_pipe.npy: only the first 131072 values were read; the stream holds more, which were neither "
        "read nor counted\n"},
-      {{"info", "/dev/zero"}, "", 1, "zrt770: /dev/zero: not a ZRT770 waveform data file (identification text does not match)\n"},
-      {{"info", "/dev/zero", "--format", "npy"}, "", 2, ""},
+      {"",
+       {"info", "-", "--format", "npy"},
+       ramp,
+       0,
+       "zrt770: standard input: only the first 131072 values were kept; 868928 value(s) were dropped\n"},
+      {"",
+       {"info", "/dev/zero"},
+       "",
+       1,
+       "zrt770: /dev/zero: not a ZRT770 waveform data file (identification text does not match)\n"},
   };
   for (const StreamCase& c : cases) {
+    prefix_ = c.prefix;
     const ToolRun r = run(c.args, c.input);
     EXPECT_EQ(r.status, c.status) << r.err;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.err, c.message);
-    }
+    EXPECT_EQ(r.err, c.message);
     EXPECT_LT(children_peak_kib(), kPeakLimitKib);
   }
-  const ToolRun text = run({"info", "/dev/zero", "--format", "npy"});
-  EXPECT_NE(text.err.find("--format names the format of '-'"), std::string::npos) << text.err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "files/source_reading.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@ namespace zrt {
 namespace {
 
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+constexpr int kWriterWaitMs = 1000;
 
 SourceRead failed(std::string reason) {
   SourceRead result;
@@ -67,9 +69,25 @@ SourceRead read_regular(int fd, std::uint64_t size, ByteReader& reader) {
   return result;
 }
 
+// A named pipe opened without waiting may have no writer yet: a writer that
+// was waiting for a reader connects now. Give it a moment to write; a pipe
+// that nobody writes then reads as empty instead of waiting for good (once
+// a writer is connected, reads wait for its bytes as usual).
+void wait_for_writer(int fd) {
+  pollfd one{fd, POLLIN, 0};
+  while (::poll(&one, 1, kWriterWaitMs) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 SourceRead read_stream(int fd, ByteReader& reader) {
+  // Standard input redirected from a file is that file, from where it stands.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at >= 0 && at <= st.st_size) return read_regular(fd, static_cast<std::uint64_t>(st.st_size - at), reader);
+  }
   SourceRead result;
   result.ok = true;
   result.stream = true;
@@ -114,10 +132,9 @@ SourceRead read_source(const std::string& path, SourceAccess access, ByteReader&
   } else if (access == SourceAccess::RegularFiles) {
     result = failed(std::string(kNotRegularFile));
   } else {
-    // A stream is read as its writer writes: a pipe without a writer then
-    // reads as empty at once instead of waiting.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (S_ISFIFO(st.st_mode)) wait_for_writer(fd);
     result = read_stream(fd, reader);
   }
   ::close(fd);

@@ -56,7 +56,8 @@ inline constexpr std::string_view kNotRegularFile = "not a regular file";
 SourceRead read_source(const std::string& path, SourceAccess access, ByteReader& reader);
 
 /// Reads the open stream `fd` (standard input) into `reader` as
-/// read_source reads a pipe; `fd` stays open.
+/// read_source reads a pipe, or as a regular file when it is one (from its
+/// current position); `fd` stays open.
 SourceRead read_stream(int fd, ByteReader& reader);
 
 }  // namespace zrt
