@@ -1,5 +1,7 @@
-// Writing and reading a full 131072-sample waveform as CSV, WAV and NumPy
-// bytes: the writer, then the reader into the document (values to codes).
+// Writing and reading a full 131072-sample waveform as CSV, WAV, NumPy,
+// MATLAB and NumPy archive bytes: the writer, then the reader into the
+// document (values to codes). The MATLAB and archive readers are meant to
+// take at most 1.5 x the NumPy reader's time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,9 +14,23 @@
 #include <string>
 #include <utility>
 
+#include "files/atomic_file.h"
+
 #include "formats/waveform_files.h"
 
 namespace {
+
+// The tool's answers: no questions, the carried scale as it is.
+struct QuietHost final : zrt::FileHost {
+  zrt::CloseAnswer ask_close_question(const std::string&) override { return zrt::CloseAnswer::No; }
+  bool ask_save_question(const std::string&) override { return false; }
+  std::optional<zrt::ScaleFieldTexts> ask_scale(const zrt::ScaleFieldTexts&) override { return std::nullopt; }
+  std::optional<std::string> choose_open_path() override { return std::nullopt; }
+  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
+  std::optional<std::string> choose_import_path() override { return std::nullopt; }
+  std::optional<std::string> choose_export_path() override { return std::nullopt; }
+  void report_write_failure(const std::string&, const std::string&) override {}
+};
 
 std::unique_ptr<zrt::AppState> full_state() {
   auto state = std::make_unique<zrt::AppState>();
@@ -91,16 +107,7 @@ std::string large_file(zrt::FileFormat format) {
 void load_large_file(benchmark::State& bench, zrt::FileFormat format) {
   const std::string path = large_file(format);
   auto state = std::make_unique<zrt::AppState>();
-  struct Quiet final : zrt::FileHost {
-    zrt::CloseAnswer ask_close_question(const std::string&) override { return zrt::CloseAnswer::No; }
-    bool ask_save_question(const std::string&) override { return false; }
-    std::optional<zrt::ScaleFieldTexts> ask_scale(const zrt::ScaleFieldTexts&) override { return std::nullopt; }
-    std::optional<std::string> choose_open_path() override { return std::nullopt; }
-    std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
-    std::optional<std::string> choose_import_path() override { return std::nullopt; }
-    std::optional<std::string> choose_export_path() override { return std::nullopt; }
-    void report_write_failure(const std::string&, const std::string&) override {}
-  } host;
+  QuietHost host;
   for (auto _ : bench) {
     const zrt::ReadReport report = zrt::load_document(
         *state, zrt::DocumentSource::file(path, zrt::SourceAccess::Streams), format, {}, host);
@@ -114,12 +121,41 @@ void load_large_file(benchmark::State& bench, zrt::FileFormat format) {
 BENCHMARK_CAPTURE(load_large_file, Wav, zrt::FileFormat::Wav)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_large_file, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
 
+// A file on disk read into the document, as `zrt770 info FILE` reads it.
+void read_file_format(benchmark::State& bench, zrt::FileFormat format) {
+  const auto written = full_state();
+  const std::string name =
+      std::string("zrt770-bench-") + std::to_string(::getpid()) + "." + std::string(zrt::format_word(format));
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  if (!zrt::write_file_atomically(path, *zrt::document_bytes(format, written->doc))) {
+    bench.SkipWithError("cannot write the file");
+    return;
+  }
+  auto state = std::make_unique<zrt::AppState>();
+  QuietHost host;
+  for (auto _ : bench) {
+    const auto report = zrt::load_document(*state, zrt::DocumentSource::file(path, zrt::SourceAccess::Streams), format,
+                                           {}, host);
+    if (!report.ok() || state->doc.length() != zrt::kBufferSize) bench.SkipWithError("not read back");
+    benchmark::DoNotOptimize(state->doc.samples.data());
+  }
+  std::filesystem::remove(path);
+}
+
 BENCHMARK_CAPTURE(write_format, Csv, zrt::FileFormat::Csv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(read_format, Csv, zrt::FileFormat::Csv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(write_format, Wav, zrt::FileFormat::Wav)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(read_format, Wav, zrt::FileFormat::Wav)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(write_format, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(read_format, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_format, Mat, zrt::FileFormat::Mat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_format, Mat, zrt::FileFormat::Mat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_format, Npz, zrt::FileFormat::Npz)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_format, Npz, zrt::FileFormat::Npz)->Unit(benchmark::kMillisecond);
+// The 1.5 x goal of the MATLAB and archive readers is against the first of these.
+BENCHMARK_CAPTURE(read_file_format, Npy, zrt::FileFormat::Npy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_file_format, Mat, zrt::FileFormat::Mat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_file_format, Npz, zrt::FileFormat::Npz)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

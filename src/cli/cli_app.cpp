@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <iostream>
 #include <limits>
 
 #include "cli_common.h"
 #include "transfer/settings.h"
+#include "zrt_version.h"
 
 namespace zrt::cli {
 
@@ -130,7 +132,7 @@ std::optional<int> read_baud_option(std::string_view command, std::string_view t
 
 int run_cli(int argc, const char* const* argv) {
   CLI::App app{"zrt770: batch work on ZRT770 arbitrary waveform data files", "zrt770"};
-  app.set_version_flag("--version", "zrt770 1.10");
+  app.set_version_flag("--version", "zrt770 " ZRT_VERSION);
   app.require_subcommand(1);
   int exit_code = kExitOk;
   add_info_command(app, exit_code);
@@ -142,7 +144,9 @@ int run_cli(int argc, const char* const* argv) {
   add_instrument_command(app, exit_code);
   add_plot_command(app, exit_code);
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args = formula_expression_as_option(argc, argv);
+    std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+    app.parse(args);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return kExitOk;

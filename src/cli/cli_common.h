@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/atomic_file.h"  // FileAction
 #include "script/script.h"      // the exit statuses
@@ -52,6 +53,12 @@ void add_send_command(CLI::App& app, int& exit_code);
 void add_ports_command(CLI::App& app, int& exit_code);
 void add_instrument_command(CLI::App& app, int& exit_code);
 void add_plot_command(CLI::App& app, int& exit_code);
+
+/// The arguments after the program's name, with `generate formula`'s EXPR
+/// (the word after `formula`, or after a `--` that follows it) turned into
+/// the option --expression=EXPR, so that an expression beginning with `-`
+/// is not taken for an option. `--help` after `formula` stays help.
+std::vector<std::string> formula_expression_as_option(int argc, const char* const* argv);
 
 /// Runs the tool with argv; returns the exit status (used by main and tests).
 int run_cli(int argc, const char* const* argv);

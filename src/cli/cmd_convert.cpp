@@ -23,11 +23,11 @@ void add_convert_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("convert",
                                  "Read IN as Open or Data Import would and write OUT as Save As or Data Export would");
   auto o = std::make_shared<ConvertOptions>();
-  sub->add_option("IN", o->in, "Waveform file to read (format by name: .txt, .csv/.tsv, .wav, .npy, else native), or -")
+  sub->add_option("IN", o->in, "Waveform file to read (format by name: .txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native), or -")
       ->required();
   sub->add_option("OUT", o->out, "Waveform file to write (format by name, as IN), or -")->required();
   sub->add_option("--format", o->format,
-                  "Format of - (standard input or output): native (default), text, csv, wav or npy");
+                  "Format of - (standard input or output): native (default), text, csv, wav, npy, mat or npz");
   add_value_file_options(*sub, o->values);
   sub->callback([&exit_code, o] {
     std::optional<FileFormat> given;

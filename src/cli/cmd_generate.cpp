@@ -19,6 +19,7 @@ namespace {
 
 struct GenerateOptions {
   std::string shape;
+  std::optional<std::string> expression;  // `formula`'s EXPR, moved here by formula_expression_as_option
   std::vector<std::string> fields;
   std::optional<std::string> sampling;
   std::optional<std::string> amplitude_range;
@@ -38,13 +39,50 @@ std::vector<std::vector<std::string>> generate_script(const GenerateOptions& o, 
   // `generate formula EXPR ...` confirms the FORMULA dialog instead.
   std::vector<std::string> insert =
       o.shape == "formula" ? std::vector<std::string>{"formula"} : std::vector<std::string>{"insert", o.shape};
+  if (o.expression) insert.push_back(*o.expression);
   insert.insert(insert.end(), o.fields.begin(), o.fields.end());
   lines.push_back(std::move(insert));
   lines.push_back({"select-all"});
   return lines;
 }
 
+// The options of `generate` that take the next word as their value.
+bool takes_value(std::string_view word) {
+  return word == "--sampling" || word == "--amplitude-range" || word == "-o" || word == "--output" ||
+         word == "--format";
+}
+
+constexpr std::string_view kExpressionOption = "--expression=";
+
 }  // namespace
+
+std::vector<std::string> formula_expression_as_option(int argc, const char* const* argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::size_t i = 0;
+  while (i < args.size() && args[i].rfind('-', 0) == 0) ++i;  // the tool's own flags take no values
+  if (i == args.size() || args[i] != "generate") return args;
+  for (++i; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (takes_value(word)) {
+      ++i;
+      continue;
+    }
+    if (word.size() > 1 && word[0] == '-') continue;
+    // The first other word is SHAPE.
+    if (word != "formula" || i + 1 == args.size()) return args;
+    std::size_t at = i + 1;
+    if (args[at] == "--") {
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(at));
+      if (at == args.size()) return args;
+    } else if (args[at] == "--help") {
+      return args;
+    }
+    // Only a word that looks like an option needs it (and an empty one must not get it).
+    if (args[at].rfind('-', 0) == 0) args[at] = std::string(kExpressionOption) + args[at];
+    return args;
+  }
+  return args;
+}
 
 void add_generate_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("generate", "Write the standard waveform SHAPE alone into OUT");
@@ -55,12 +93,15 @@ void add_generate_command(CLI::App& app, int& exit_code) {
   sub->add_option("FIELDS", o->fields,
                   "FIELD=TEXT with FIELD one of length, cycles, ampl, offset, phase, duty, zerocross, damp; "
                   "for formula: EXPR [length=N] [seed=K]");
+  // Not shown: the command line's EXPR arrives here (see formula_expression_as_option).
+  sub->add_option(std::string(kExpressionOption.substr(0, kExpressionOption.size() - 1)), o->expression)->group("");
   sub->add_option("--sampling", o->sampling, "SELECT SCALE sampling frequency text (hertz, digits)");
   sub->add_option("--amplitude-range", o->amplitude_range, "SELECT SCALE amplitude range text (volts)");
   sub->add_option("-o,--output", o->out,
-                  "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, else native), or -")
+                  "Output file, its format by name (.txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native), or -")
       ->required();
-  sub->add_option("--format", o->format, "Format of -o - (standard output): native (default), text, csv, wav or npy");
+  sub->add_option("--format", o->format,
+                  "Format of -o - (standard output): native (default), text, csv, wav, npy, mat or npz");
   sub->callback([&exit_code, o] {
     std::optional<FileFormat> given;
     if (!read_format_option("generate", o->format, {o->out}, given)) {

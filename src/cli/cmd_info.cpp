@@ -61,9 +61,9 @@ void add_info_command(CLI::App& app, int& exit_code) {
       "info", "Print the format, sampling frequency, amplitude range, length and code range of FILE");
   auto o = std::make_shared<InfoOptions>();
   sub->add_option("FILE", o->path,
-                  "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native), or - for standard input")
+                  "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native), or - for standard input")
       ->required();
-  sub->add_option("--format", o->format, "Format of standard input: native (default), text, csv, wav or npy");
+  sub->add_option("--format", o->format, "Format of standard input: native (default), text, csv, wav, npy, mat or npz");
   add_value_file_options(*sub, o->values);
   sub->add_flag("--json", o->json, "Print the same keys as one JSON object");
   sub->callback([&exit_code, o] {

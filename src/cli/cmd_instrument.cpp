@@ -116,7 +116,7 @@ void add_instrument_command(CLI::App& app, int& exit_code) {
   auto* pty = sub->add_flag("--pty", options->pty, "Create a pseudo-terminal pair; print the device to send to");
   port->excludes(pty);
   sub->add_option("--save", options->save,
-                  "Write the received waveform to FILE (format by name: .txt, .csv/.tsv, .wav, .npy, else native)");
+                  "Write the received waveform to FILE (format by name: .txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native)");
   sub->add_option("--reply", options->reply, "Answer TEXT (then CR LF) instead of OK or ERR");
   sub->add_flag("--silent", options->silent, "Never answer anything");
   sub->add_option("--count", options->count, "Exchanges to serve, at least 1 (default 1)");

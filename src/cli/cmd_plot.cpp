@@ -75,13 +75,13 @@ int run_plot(const PlotOptions& o) {
 void add_plot_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("plot", "Draw the printed page of FILE into OUT (.pdf or .png)");
   auto o = std::make_shared<PlotOptions>();
-  sub->add_option("FILE", o->path, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native), or -")
+  sub->add_option("FILE", o->path, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native), or -")
       ->required();
   add_value_file_options(*sub, o->values);
   sub->add_option("-o,--output", o->out, "Output file, .pdf or .png, or - with --format pdf or png")->required();
   sub->add_option("--page-width", o->page_width,
                   "Physical page width in device units, 1 ... " + std::to_string(kMaxPageWidth) + " (default 4800)");
-  sub->add_option("--format", o->format, "pdf or png for -o -; native, text, csv, wav or npy for FILE -");
+  sub->add_option("--format", o->format, "pdf or png for -o -; native, text, csv, wav, npy, mat or npz for FILE -");
   sub->callback([&exit_code, o] { exit_code = run_plot(*o); });
 }
 

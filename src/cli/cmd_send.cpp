@@ -2,7 +2,6 @@
 // command's exchange with the RS-232C dialog confirmed by the options.
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -99,11 +98,7 @@ int run_send(const SendOptions& options, int baud) {
   const Rs232cDialogOpening opening = open_rs232c_dialog(*state);
   int port_selection = opening.port_selection;
   // A COM name also chooses the dialog's port entry, as the editor's would.
-  std::string upper = options.port;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (std::size_t i = 0; i < kPortNames.size(); ++i) {
-    if (upper == kPortNames[i]) port_selection = static_cast<int>(i);
-  }
+  if (const int com = com_port_number(options.port); com != 0) port_selection = com - 1;
   confirm_rs232c_dialog(*state, port_selection, index_of_baud(baud), options.length.value_or(opening.data_length_text));
 
   TermiosSerialLink link;
@@ -125,7 +120,7 @@ int run_send(const SendOptions& options, int baud) {
 void add_send_command(CLI::App& app, int& exit_code) {
   auto* sub = app.add_subcommand("send", "Transmit a waveform file to the instrument over a serial port");
   auto options = std::make_shared<SendOptions>();
-  sub->add_option("FILE", options->file, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, else native)")
+  sub->add_option("FILE", options->file, "Waveform file (format by name: .txt, .csv/.tsv, .wav, .npy, .mat, .npz, else native)")
       ->required();
   auto values = std::make_shared<ValueFileOptions>();
   add_value_file_options(*sub, *values);
@@ -136,7 +131,7 @@ void add_send_command(CLI::App& app, int& exit_code) {
                   "Data Length field text, digits only, limited to 8 ... 131072 (default: the document's length)");
   sub->add_flag("--force", options->force, "Send even a waveform whose sampling frequency or amplitude range is 0");
   sub->add_option("--format", options->format_text,
-                  "Format of FILE - (standard input): native (default), text, csv, wav or npy");
+                  "Format of FILE - (standard input): native (default), text, csv, wav, npy, mat or npz");
   sub->callback([&exit_code, options, values] {
     // The first usage error stops the command before anything else is said.
     exit_code = kExitUsage;

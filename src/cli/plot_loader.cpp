@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "plot_module.h"
@@ -36,6 +37,17 @@ bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::stri
     if (module == nullptr) {
       const char* reason = ::dlerror();
       error = "cannot load the drawing module: " + std::string(reason != nullptr ? reason : candidate.string());
+      return false;
+    }
+    const std::string where = candidate.lexically_normal().string();
+    auto* version_entry = reinterpret_cast<PlotVersionEntry>(::dlsym(module, kPlotVersionName));
+    const Zrt770PlotVersion wanted = plot_version();
+    const Zrt770PlotVersion found = version_entry != nullptr ? version_entry() : Zrt770PlotVersion{0, 0};
+    if (found.abi_version != wanted.abi_version || found.document_size != wanted.document_size) {
+      error = "the drawing module " + where + " is version " + std::to_string(found.abi_version) + " (document " +
+              std::to_string(found.document_size) + " bytes), this program needs version " +
+              std::to_string(wanted.abi_version) + " (document " + std::to_string(wanted.document_size) +
+              " bytes): install the module of the same build";
       return false;
     }
     auto* entry = reinterpret_cast<PlotEntry>(::dlsym(module, kPlotEntryName));

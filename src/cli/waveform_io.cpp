@@ -63,7 +63,7 @@ bool read_format_option(std::string_view command, const std::optional<std::strin
   if (!text) return true;
   format = format_from_word(*text);
   if (!format) {
-    usage_error(command, "--format " + in_quotes(*text) + " is not a format (native, text, csv, wav or npy)");
+    usage_error(command, "--format " + in_quotes(*text) + " is not a format (native, text, csv, wav, npy, mat or npz)");
     return false;
   }
   for (const std::string& path : paths) {
@@ -87,6 +87,8 @@ void add_value_file_options(CLI::App& command, ValueFileOptions& options) {
                      "CSV, WAV, NumPy: SELECT SCALE amplitude range text (volts), instead of the file's");
   command.add_option("--column", options.column, "CSV: the value column, from 1 (the time column is 1; default 2)");
   command.add_option("--channel", options.channel, "WAV: the channel, from 1 (default 1)");
+  command.add_option("--variable", options.variable,
+                     "MATLAB, NumPy archive: the variable or array to read (default: the first numeric vector)");
 }
 
 std::optional<ReadOptions> read_value_file_options(std::string_view command, const ValueFileOptions& options) {
@@ -102,6 +104,13 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
     const auto channel = read_number_option(command, "--channel", *options.channel, 1, kMaxChannel);
     if (!channel) return std::nullopt;
     read.channel = *channel;
+  }
+  if (options.variable) {
+    if (options.variable->empty()) {
+      usage_error(command, "--variable needs the name of a variable or array");
+      return std::nullopt;
+    }
+    read.variable = *options.variable;
   }
   if (options.sampling || options.amplitude_range) {
     const auto fresh = std::make_unique<AppState>();

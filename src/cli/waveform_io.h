@@ -37,12 +37,13 @@ std::string_view format_name(FileFormat format);
 std::string display_name(const std::string& path, bool output);
 
 /// The options a CSV, WAV or NumPy file may need, as the command line gives
-/// them: --sampling, --amplitude-range, --column, --channel.
+/// them: --sampling, --amplitude-range, --column, --channel, --variable.
 struct ValueFileOptions {
   std::optional<std::string> sampling;
   std::optional<std::string> amplitude_range;
   std::optional<std::string> column;
   std::optional<std::string> channel;
+  std::optional<std::string> variable;
 };
 
 /// Registers the four options on a command that reads a waveform file.

@@ -69,7 +69,9 @@ std::vector<std::string> devices_with_prefix(const std::string& prefix) {
   return paths;
 }
 
-int com_number(const std::string& name) {
+}  // namespace
+
+int com_port_number(const std::string& name) {
   if (name.size() != 4) return 0;
   if (std::toupper(static_cast<unsigned char>(name[0])) != 'C' ||
       std::toupper(static_cast<unsigned char>(name[1])) != 'O' ||
@@ -78,8 +80,6 @@ int com_number(const std::string& name) {
   }
   return name[3] >= '1' && name[3] <= '4' ? name[3] - '0' : 0;
 }
-
-}  // namespace
 
 TermiosSerialLink::~TermiosSerialLink() { close(); }
 
@@ -227,7 +227,7 @@ std::vector<PortMapping> list_port_mapping() {
 }
 
 std::string resolve_port_name(const std::string& name) {
-  const int n = com_number(name);
+  const int n = com_port_number(name);
   if (n == 0) return name;
   return list_port_mapping()[static_cast<std::size_t>(n - 1)].device;
 }

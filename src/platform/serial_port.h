@@ -64,6 +64,9 @@ struct PortMapping {
 /// /dev/ttyACM*, /dev/ttyS* (in that order, numerically within each).
 std::vector<PortMapping> list_port_mapping();
 
+/// 1 ... 4 for the port names COM1 ... COM4 (any case), else 0.
+int com_port_number(const std::string& name);
+
 /// The device for a port name: COM1 ... COM4 (any case) through the mapping
 /// (empty when unmapped); any other name is taken as a device path.
 std::string resolve_port_name(const std::string& name);

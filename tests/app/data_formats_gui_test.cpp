@@ -117,6 +117,20 @@ class DataFormatsGuiTest : public QObject {
     test::choose_file(path("plain"), QStringLiteral("WAV files (*.wav)"));
     frame_->on_command(cmd::DataExport);
     QVERIFY2(QFile::exists(path("plain.wav")), qPrintable(QDir(dir_.path()).entryList().join(QLatin1Char(' '))));
+    // The MATLAB and archive filters give their suffixes and formats.
+    const struct {
+      const char* filter;
+      const char* name;
+      QByteArray start;
+    } archives[] = {{"MATLAB files (*.mat)", "plain.mat", "MATLAB 5.0 MAT-file"},
+                    {"NumPy archives (*.npz)", "plain.npz", QByteArray("PK\x03\x04", 4)}};
+    for (const auto& [filter, name, start] : archives) {
+      test::choose_file(path("plain"), QString::fromLatin1(filter));
+      frame_->on_command(cmd::DataExport);
+      QFile written(path(name));
+      QVERIFY2(written.open(QIODevice::ReadOnly), name);
+      QVERIFY2(written.readAll().startsWith(start), name);
+    }
     test::choose_file(path("named.npy"));
     frame_->on_command(cmd::DataExport);
     QVERIFY(QFile(path("named.npy")).open(QIODevice::ReadOnly));

@@ -1,5 +1,7 @@
 // `zrt770 generate formula EXPR [length=N] [seed=K] ... -o OUT`, run as the real program.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli_test_support.h"
 
@@ -39,6 +41,7 @@ TEST_F(GenerateFormula, ErrorsAreOneLineAndWriteNothing) {
       {"A*z", 2, "formula: Unexpected token \"z\" found at position 2."},
       {"A/(i - 42)", 1, "formula: The value at index 42 is not finite."},
       {"", 2, "formula: The expression is empty."},
+      {"x ? A", 2, "formula: If-then-else operator is missing an else clause (position 2)"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run({"generate", "formula", c.expression, "-o", "old.dat"});
@@ -49,6 +52,27 @@ TEST_F(GenerateFormula, ErrorsAreOneLineAndWriteNothing) {
   const ToolRun limited = run({"generate", "formula", "2*A*x", "length=100", "-o", "lim.dat"});
   EXPECT_EQ(limited.status, 0);
   expect_one_error_line(limited, "formula: 49 samples limited to +-2047.");
+}
+
+TEST_F(GenerateFormula, TheWordAfterFormulaIsTheExpressionWhateverItBeginsWith) {
+  ASSERT_EQ(run({"generate", "formula", "0-A/2*sin(2*pi*1k*t)", "length=64", "-o", "plain.dat"}).status, 0);
+  const std::string expected = read_file(file("plain.dat"));
+  const std::vector<std::vector<std::string>> spellings = {
+      {"generate", "formula", "-A/2*sin(2*pi*1k*t)", "length=64", "-o", "minus.dat"},
+      {"generate", "formula", "--", "-A/2*sin(2*pi*1k*t)", "length=64", "-o", "minus.dat"},
+      {"generate", "-o", "minus.dat", "--sampling", "9999000", "formula", "-A/2*sin(2*pi*1k*t)", "length=64"},
+  };
+  for (const auto& words : spellings) {
+    std::remove(file("minus.dat").c_str());
+    const ToolRun r = run(words);
+    EXPECT_EQ(r.status, 0) << words[2] << ": " << r.err;
+    EXPECT_EQ(read_file(file("minus.dat")), expected) << words[2];
+  }
+  // --help stays help; a shape's own words are still checked as options.
+  const ToolRun help = run({"generate", "formula", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: zrt770 generate"), std::string::npos);
+  EXPECT_EQ(run({"generate", "sine", "-A", "-o", "s.dat"}).status, 2);
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "files/native_file.h"
+#include "plot_module.h"
 #include "temp_folder.h"
 
 namespace {
@@ -99,6 +102,30 @@ TEST_F(Plot, FailuresAndUsageErrors) {
   EXPECT_EQ(run("plot '" + in + "' -o '" + path("busy.png") + "'"), 1);
   EXPECT_TRUE(fs::is_directory(path("busy.png")));
   EXPECT_FALSE(fs::exists(path("busy.png.part")));
+}
+
+// A module of another build beside the program is refused with a line that
+// says so, before anything of it but its version is called.
+TEST_F(Plot, AModuleOfAnotherVersionIsRefusedClearly) {
+  const std::string in = waveform("w.dat", 10, 0);
+  const fs::path tool = dir_ / "bin" / "zrt770";
+  fs::create_directories(tool.parent_path());
+  fs::copy_file(ZRT770_BIN, tool);
+  fs::copy_file(ZRT_STALE_PLOT_MODULE, tool.parent_path() / "zrt770-plot.so");
+  const std::string err = path("err.txt");
+  const std::string command = "'" + tool.string() + "' plot '" + in + "' -o '" + path("a.png") + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream stream(err);
+  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("the drawing module "), std::string::npos) << text;
+  const std::string found = " is version " + std::to_string(zrt::cli::kPlotAbiVersion + 1) + " ";
+  const std::string wanted = "this program needs version " + std::to_string(zrt::cli::kPlotAbiVersion) + " ";
+  EXPECT_NE(text.find(found), std::string::npos) << text;
+  EXPECT_NE(text.find(wanted), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_FALSE(fs::exists(path("a.png")));
 }
 
 }  // namespace

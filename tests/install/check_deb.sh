@@ -20,12 +20,13 @@ field() { dpkg-deb --field "$deb" "$1"; }
 field Description | sed -n 2p | grep -q . || fail "no long description"
 # libqt6gui6 brings the X11 and offscreen platform plugins on Debian.
 depends=$(field Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libzip4 libmatio11; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
 dpkg-deb --contents "$deb" | awk '{print $NF}' >"$tmp/contents"
-for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770/zrt770-plot.so usr/share/applications/$id.desktop \
+for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770/zrt770-plot.so \
+  usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770/zrt770-mat.so usr/share/applications/$id.desktop \
   usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml \
   usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
   usr/share/man/man1/zrt770.1.gz usr/share/man/man1/zrt770-editor.1.gz \
@@ -39,6 +40,24 @@ for f in "$tmp"/root/usr/share/man/man1/*.gz; do gunzip "$f"; done
 hits=$(grep -rlF "$source" "$tmp/root")
 [ -z "$hits" ] || fail "build paths in: $hits"
 file "$tmp/root/usr/bin/zrt770" | grep -q ', stripped' || fail "zrt770 is not stripped"
+
+# The MATLAB file module: the installed tool finds it in its library folder,
+# and says so plainly when it is missing or of another version.
+tool=$tmp/root/usr/bin/zrt770
+module=$tmp/root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770/zrt770-mat.so
+if "$tool" generate sine length=100 -o "$tmp/w.mat" 2>"$tmp/mat.err" && "$tool" info "$tmp/w.mat" | grep -qx 'format: mat'; then
+  mv "$module" "$tmp/zrt770-mat.so.kept"
+  said=$("$tool" info "$tmp/w.mat" 2>&1)
+  [[ $said == "zrt770: $tmp/w.mat: cannot find the MATLAB file module zrt770-mat.so "* ]] ||
+    fail "without its module .mat files are refused so: $said"
+  printf 'struct t { int version; void *a, *b, *c; };\nstatic const struct t table = {2, 0, 0, 0};\n%s\n' \
+    'const struct t *zrt770_mat_entry(int v) { (void)v; return &table; }' | cc -shared -fPIC -x c - -o "$module"
+  said=$("$tool" info "$tmp/w.mat" 2>&1)
+  [[ $said == *"zrt770-mat.so is of version 2, this program needs 1" ]] ||
+    fail "a module of another version is refused so: $said"
+else
+  fail "the installed zrt770 cannot write and read a .mat file: $(cat "$tmp/mat.err")"
+fi
 
 # Debian's own package checker; the licence of the project is not decided yet,
 # so there is no copyright file to ship.

@@ -104,6 +104,13 @@ TEST_F(PtyFixture, FarEndThatReadsNothingCannotHangWritesOrDrain) {
   EXPECT_LT(SteadyClock::now() - start, std::chrono::seconds(8));
 }
 
+// The one reading of a COM name, for the mapping and for send's port entry.
+TEST(PortMapping, ComNamesInAnyCase) {
+  const std::pair<const char*, int> cases[] = {{"COM1", 1}, {"com4", 4}, {"Com2", 2},  {"COM5", 0},
+                                               {"COM0", 0}, {"COM", 0},  {"COM12", 0}, {"/dev/ttyS0", 0}};
+  for (const auto& [name, number] : cases) EXPECT_EQ(com_port_number(name), number) << name;
+}
+
 TEST(PortMapping, EnvironmentPathsAndCase) {
   ASSERT_EQ(::setenv("ZRT770_COM3", "/dev/zrt770-test-port", 1), 0);
   const auto mapping = list_port_mapping();

@@ -9,6 +9,7 @@
 
 #include "dialogs/window_caption.h"
 #include "resources/images.h"
+#include "zrt_version.h"
 
 namespace zrt::app {
 
@@ -22,7 +23,7 @@ void show_about_dialog(QWidget* parent) {
   banner->setPixmap(about_banner());
   banner->setAlignment(Qt::AlignCenter);
   layout->addWidget(banner);
-  for (const char* text : {"ZRT770 ARBITRARY WAVEFORM DATA", "Version 1.10",
+  for (const char* text : {"ZRT770 ARBITRARY WAVEFORM DATA", "Version " ZRT_VERSION,
                            "Copyright (C) the instrument's maker. All rights reserved."}) {
     auto* label = new QLabel(QString::fromLatin1(text), &dialog);
     label->setAlignment(Qt::AlignCenter);

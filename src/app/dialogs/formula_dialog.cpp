@@ -120,20 +120,17 @@ FormulaFieldTexts FormulaDialog::texts() const {
 }
 
 void FormulaDialog::update_preview() {
-  FormulaFieldTexts now = texts();
-  // The length as OK would read it, without rewriting the field being typed.
-  const int length = read_wave_length_field(now.length);
-  codes_.resize(static_cast<std::size_t>(length));
-  const FormulaOutcome outcome = generate_formula(now.expression, formula_scale(state_), kDefaultFormulaSeed, codes_);
-  if (outcome.ok()) {
-    preview_->rows = formula_preview_rows(codes_);
+  const FormulaFieldCheck check = check_formula_fields(state_, texts());
+  if (check.preview_rows) {
+    preview_->rows = *check.preview_rows;
     preview_->update();
   }
-  show_outcome(outcome);
+  show_outcome(check);
 }
 
-void FormulaDialog::show_outcome(const FormulaOutcome& outcome) {
-  ok_->setEnabled(outcome.ok());
+void FormulaDialog::show_outcome(const FormulaFieldCheck& check) {
+  const FormulaOutcome& outcome = check.outcome;
+  ok_->setEnabled(check.ok_enabled);
   const QString text = QString::fromStdString(formula_outcome_text(outcome));
   if (outcome.ok()) {
     message_->setText(text.toHtmlEscaped());
@@ -145,11 +142,9 @@ void FormulaDialog::show_outcome(const FormulaOutcome& outcome) {
 
 void FormulaDialog::accept() {
   delay_->stop();
-  FormulaFieldTexts now = texts();
-  const FormulaOutcome outcome = confirm_formula_dialog(state_, now);
-  length_->setText(QString::fromStdString(now.length));
-  if (!outcome.ok()) {  // OK pressed before the preview caught up with the text
-    show_outcome(outcome);
+  const FormulaFieldCheck check = check_formula_fields(state_, texts());
+  if (!check.ok_enabled) {  // OK pressed before the preview caught up with the text
+    show_outcome(check);
     return;
   }
   QDialog::accept();
@@ -162,9 +157,10 @@ void FormulaDialog::reject() {
   QDialog::reject();
 }
 
-bool show_formula_dialog(QWidget* parent, AppState& state) {
+std::optional<FormulaFieldTexts> show_formula_dialog(QWidget* parent, AppState& state) {
   FormulaDialog dialog(state, parent);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.texts();
 }
 
 }  // namespace zrt::app

@@ -40,10 +40,11 @@ class FormulaDialog : public QDialog {
 
   void accept() override;
   void reject() override;
+  /// The fields' texts, as OK hands them on.
+  FormulaFieldTexts texts() const;
 
  private:
-  FormulaFieldTexts texts() const;
-  void show_outcome(const FormulaOutcome& outcome);
+  void show_outcome(const FormulaFieldCheck& check);
 
   AppState& state_;
   QLineEdit* expression_ = nullptr;
@@ -52,10 +53,10 @@ class FormulaDialog : public QDialog {
   QPushButton* ok_ = nullptr;
   FormulaPreview* preview_ = nullptr;
   QTimer* delay_ = nullptr;
-  std::vector<SampleCode> codes_;
 };
 
-/// Shows the dialog; true for OK (the standard buffer is then filled).
-bool show_formula_dialog(QWidget* parent, AppState& state);
+/// Shows the dialog; the texts OK confirmed (the router fills the standard
+/// buffer from them), nullopt for CANCEL.
+std::optional<FormulaFieldTexts> show_formula_dialog(QWidget* parent, AppState& state);
 
 }  // namespace zrt::app

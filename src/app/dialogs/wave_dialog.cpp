@@ -71,8 +71,6 @@ constexpr FieldLayout kFields[] = {
     {WaveField::ZeroCrossings, " ZERO CROSS", 104}, {WaveField::Damping, " DAMP FACT", 117},
 };
 
-bool is_filtered(WaveField f) { return f != WaveField::Length && f != WaveField::ZeroCrossings; }
-
 // The label texts line up their names and units with blanks, as in the
 // dialog's fixed-pitch face: a fixed-pitch font, as large as the dialog's
 // but no larger than lets the longest label fill its 48-unit width.
@@ -116,7 +114,7 @@ WaveDialog::WaveDialog(AppState& state, QWidget* parent) : QDialog(parent), stat
     edit->setGeometry(dialog_rect(76, f.y, 44, 12));
     edit->setAlignment(Qt::AlignRight);
     edit->setMaxLength(99);
-    if (!is_filtered(f.field)) {
+    if (f.field == WaveField::Length || f.field == WaveField::ZeroCrossings) {  // whole numbers only
       edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
     edit->installEventFilter(this);
@@ -139,9 +137,7 @@ QWidget* WaveDialog::preview() const { return preview_; }
 const std::array<int, 180>& WaveDialog::preview_rows() const { return preview_->rows; }
 
 void WaveDialog::open_fields() {
-  initialised_ = false;
-  last_control_ = 1;
-  shape_seen_ = state_.wave.shape;
+  session_ = open_wave_dialog(state_);
   {
     const QSignalBlocker block(list_);
     for (int i = 0; i < kShapeCount; ++i) {
@@ -150,13 +146,8 @@ void WaveDialog::open_fields() {
     }
     list_->setCurrentIndex(state_.wave.shape);
   }
-  const WaveFieldTexts opening = wave_dialog_opening_texts(state_);
-  for (int i = 0; i < kWaveFieldCount; ++i) {
-    fields_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(opening[static_cast<std::size_t>(i)]));
-  }
+  show_session_texts();
   apply_enables();
-  read_fields();
-  initialised_ = true;
 }
 
 WaveFieldTexts WaveDialog::texts() const {
@@ -167,15 +158,13 @@ WaveFieldTexts WaveDialog::texts() const {
   return out;
 }
 
-void WaveDialog::read_fields() {
-  WaveFieldTexts now = texts();
-  const WaveFieldTexts before = now;
-  read_wave_fields(state_, now);
-  // The rewrite of a limited field is not a notification of its own.
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    if (now[i] == before[i]) continue;
+void WaveDialog::show_session_texts() {
+  // The session's rewrite of a field is not a notification of its own.
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const QString text = QString::fromStdString(session_.texts[i]);
+    if (fields_[i]->text() == text) continue;
     const QSignalBlocker block(fields_[i]);
-    fields_[i]->setText(QString::fromStdString(now[i]));
+    fields_[i]->setText(text);
   }
 }
 
@@ -192,33 +181,29 @@ void WaveDialog::apply_enables() {
 }
 
 void WaveDialog::field_notification(WaveField which) {
-  if (initialised_ && is_filtered(which)) {
-    QLineEdit* edit = field(which);
-    const std::string text = edit->text().left(9).toStdString();
-    if (const auto filtered = filter_wave_field(text)) {
-      edit->setText(QString::fromStdString(*filtered));  // notifies again, then passes unchanged
-      return;
-    }
-  }
-  recompute(wave_field_control_id(which));
+  // The session filters the text and applies the recomputation rule.
+  const bool read = paste_wave_field(state_, session_, which, field(which)->text().toStdString());
+  show_session_texts();
+  if (read) preview_->update();
 }
 
 void WaveDialog::list_notification() {
   const int index = list_->currentIndex();
-  if (index >= 0 && index != shape_seen_) {
-    choose_wave_shape(state_, index);
-    shape_seen_ = index;
+  if (index < 0) {
+    recompute(kIdWaveShapeList);
+    return;
+  }
+  if (wave_dialog_shape_selected(state_, session_, index)) {
     apply_enables();
+    show_session_texts();
     preview_->update();
   }
-  recompute(kIdWaveShapeList);
 }
 
 void WaveDialog::recompute(int control) {
-  if (!initialised_ || control == last_control_) return;
-  read_fields();
+  if (!wave_dialog_notified(state_, session_, control)) return;
+  show_session_texts();
   preview_->update();
-  last_control_ = control;
 }
 
 bool WaveDialog::eventFilter(QObject* watched, QEvent* event) {

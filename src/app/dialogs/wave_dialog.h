@@ -41,16 +41,14 @@ class WaveDialog : public QDialog {
   void field_notification(WaveField which);
   void list_notification();
   void recompute(int control);
-  void read_fields();
+  void show_session_texts();
   void apply_enables();
 
   AppState& state_;
   QComboBox* list_ = nullptr;
   std::array<QLineEdit*, kWaveFieldCount> fields_{};
   WavePreview* preview_ = nullptr;
-  bool initialised_ = false;
-  int last_control_ = 1;
-  int shape_seen_ = 0;
+  WaveDialogSession session_;  // every rule of the open dialog is the core's
 };
 
 }  // namespace zrt::app

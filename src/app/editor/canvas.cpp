@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
+#include "shell/command_actions.h"
 #include "shell/menu_model.h"
 
 namespace zrt::app {
@@ -31,7 +32,7 @@ QCursor make_pen_cursor() {
 }
 
 Canvas::Canvas(AppState& state, ZoomWindowHooks& hooks, QWidget* parent)
-    : QWidget(parent), state_(state), hooks_(hooks) {
+    : QWidget(parent), state_(state), hooks_(hooks), writer_(state) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setCursor(make_pen_cursor());
@@ -50,10 +51,7 @@ Point Canvas::canvas_point(const QMouseEvent* event) const {
 
 void Canvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ViewState& v = state_.doc.view;
-  v.canvas_width = width();
-  v.canvas_half_height = height() / 2;
-  v.canvas_even_height = height() / 2 * 2;
+  writer_.write_geometry(size());
   image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
   image_.fill(Qt::black);
   update_zoom_clip();
@@ -64,11 +62,7 @@ void Canvas::moveEvent(QMoveEvent* event) {
   update_zoom_clip();
 }
 
-void Canvas::update_zoom_clip() {
-  const QPoint origin = mapToGlobal(QPoint(0, 0));
-  ViewState& v = state_.doc.view;
-  v.zoom_clip = {origin.x(), origin.y(), origin.x() + v.canvas_width, origin.y() + v.canvas_even_height};
-}
+void Canvas::update_zoom_clip() { writer_.write_zoom_clip(mapToGlobal(QPoint(0, 0))); }
 
 void Canvas::paint_layers(const QRect& area) {
   const ViewState& v = state_.doc.view;
@@ -101,7 +95,7 @@ void Canvas::paint_layers(const QRect& area) {
 }
 
 void Canvas::write_pending() {
-  const PendingWrite written = apply_pending_write(state_);
+  const PendingWrite written = writer_.write_pending_edit();
   if (written.reached_end) needs_full_ = true;
   if (written.line_written) overview_due_ = true;
 }
@@ -175,27 +169,8 @@ void Canvas::overview_strip(int lo, int hi) {
 }
 
 void Canvas::invert(const InvertFigure& figure) {
-  QRect area;
-  {
-    QPainter p(&image_);
-    p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    if (figure.kind == InvertFigure::Kind::Line) {
-      // A line of no length covers no pixel, as the rubber band's first erase expects.
-      if (figure.a == figure.b) return;
-      p.setPen(QPen(Qt::white, 1));
-      p.drawLine(figure.a.x, figure.a.y, figure.b.x, figure.b.y);
-      area = QRect(QPoint(figure.a.x, figure.a.y), QPoint(figure.b.x, figure.b.y)).normalized().adjusted(-1, -1, 1, 1);
-    } else if (figure.kind == InvertFigure::Kind::Rect) {
-      const InvertArea r = invert_area(figure.a, figure.b);
-      area = r.left == r.right ? QRect(r.left, r.top, 1, r.bottom - r.top)
-                               : QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-      if (area.isEmpty()) return;
-      p.fillRect(area, Qt::white);
-    } else {
-      return;
-    }
-  }
-  blit(area);
+  const QRect area = CanvasWriter::invert_overlay(image_, figure);
+  if (!area.isEmpty()) blit(area);
 }
 
 void Canvas::cancel_drag() {
@@ -204,7 +179,7 @@ void Canvas::cancel_drag() {
   if (ed.drag_state == DragState::LineRubber) strip_repaint(ed.anchor.x, ed.current.x);
   if (ed.drag_state == DragState::SelectRubber) invert({InvertFigure::Kind::Rect, ed.anchor, ed.rubber});
   repaint_all();
-  reset_drag_state(state_.editor);
+  writer_.end_drag();
 }
 
 void Canvas::mark_all_selected() {
@@ -267,21 +242,18 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
 
 void Canvas::open_context_menu(QPoint global) {
   QMenu menu(this);
-  QActionGroup tools(&menu);
-  const int tool = cmd::FreeHand + static_cast<int>(state_.editor.tool);
+  std::map<RadioGroup, QActionGroup*> groups;
+  std::map<int, QAction*> actions;
   for (const MenuEntry& entry : context_menu()) {
     if (entry.kind == MenuEntry::Kind::Separator) {
       menu.addSeparator();
       continue;
     }
-    QAction* action = menu.addAction(QString::fromStdString(entry.text));
-    action->setData(entry.id);
-    if (entry.id >= cmd::FreeHand && entry.id <= cmd::Select) {
-      action->setCheckable(true);
-      action->setChecked(entry.id == tool);
-      tools.addAction(action);
-    }
+    QAction* action = make_command_action(*find_command(entry.id), Door::ContextMenu, &menu, groups);
+    menu.addAction(action);
+    actions[entry.id] = action;
   }
+  update_command_actions(actions, Door::ContextMenu, state_, state_.document_open);
   const QAction* chosen = menu.exec(global);
   if (chosen != nullptr && hooks_.send_command) hooks_.send_command(chosen->data().toInt());
 }

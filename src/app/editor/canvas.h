@@ -1,7 +1,9 @@
 #pragma once
 // The editing canvas inside the zoom window: paints the grid, the axes and
-// the trace into a backing image, takes the mouse for the three tools and
-// draws rubber bands and selection marks by inverting that image.
+// the trace into a backing image from the state, takes the mouse for the
+// three tools and draws rubber bands and selection marks by inverting that
+// image; every write (view geometry, zoom clip, pending edit, overlay) goes
+// through its CanvasWriter.
 #include <QCursor>
 #include <QImage>
 #include <QPoint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "document/app_state.h"
+#include "editor/canvas_writer.h"
 #include "editor/drawing.h"
 #include "editor/trace.h"
 #include "editor/zoom_window.h"
@@ -60,8 +63,9 @@ class Canvas : public QWidget {
   void open_context_menu(QPoint global);
   void overview_strip(int lo, int hi);
 
-  AppState& state_;
+  AppState& state_;  // read here; written only through writer_
   ZoomWindowHooks& hooks_;
+  CanvasWriter writer_;
   QImage image_;
   std::vector<TracePoint> trace_;
   std::vector<QPoint> polyline_;

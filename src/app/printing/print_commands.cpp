@@ -53,7 +53,6 @@ void PrintCommands::printer_setup(QWidget* parent, const AppState& state) {
 }
 
 std::optional<PrintCommands::FileFailure> PrintCommands::print(QWidget* parent, const AppState& state) {
-  if (!state.document_open) return std::nullopt;
   QPrintDialog dialog(&printer(), parent);
   prepare_dialog(dialog, state);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -31,7 +31,7 @@ class PrintCommands {
     std::string reason;
   };
 
-  /// Print: the print dialog, then one page. Nothing while no document is open.
+  /// Print: the print dialog, then one page (the router runs it only with a document open).
   std::optional<FileFailure> print(QWidget* parent, const AppState& state);
   /// Prints one page on the configured printer without a dialog. A PDF file
   /// is made whole in memory and written through the saving path.

@@ -1,4 +1,5 @@
 #include "shell/command_line.h"
+#include "zrt_version.h"
 
 #include <cstring>
 
@@ -11,8 +12,8 @@ constexpr const char* kHelp =
     "The ZRT770 arbitrary waveform editor.\n"
     "\n"
     "FILE is a waveform file to start with: a native waveform data file opens as\n"
-    "File > Open does; a .txt, .csv, .tsv, .wav or .npy file is imported as\n"
-    "File > Data Import does (CSV, WAV and NumPy files after SELECT SCALE).\n"
+    "File > Open does; a .txt, .csv, .tsv, .wav, .npy, .mat or .npz file is\n"
+    "imported as File > Data Import does (all but .txt after SELECT SCALE).\n"
     "\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";

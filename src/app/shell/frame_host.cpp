@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QToolBar>
 
-#include "dialogs/about_dialog.h"
 #include "dialogs/editing_dialogs.h"
 #include "dialogs/file_dialog_start.h"
 #include "dialogs/formula_dialog.h"
@@ -13,11 +11,7 @@
 #include "document/command_ids.h"
 #include "editor/document_window.h"
 #include "editor/mapping.h"
-#include "editor/view_window.h"
-#include "printing/print_commands.h"
 #include "shell/frame_window.h"
-#include "shell/status_bar.h"
-#include "transfer/transmit.h"
 
 namespace zrt::app {
 namespace {
@@ -33,7 +27,7 @@ int ask_save_changes(const std::string& name, QMessageBox::StandardButtons butto
 }  // namespace
 
 CloseAnswer FrameHost::ask_close_question(const std::string& name) {
-  QWidget* owner = f_.document_ ? static_cast<QWidget*>(f_.document_) : &f_;
+  QWidget* owner = f_.document_window() ? static_cast<QWidget*>(f_.document_window()) : &f_;
   switch (ask_save_changes(name, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner)) {
     case QMessageBox::Yes: return CloseAnswer::Yes;
     case QMessageBox::No: return CloseAnswer::No;
@@ -85,9 +79,6 @@ void FrameHost::show_message(const QString& text) {
   box.exec();
 }
 
-void FrameHost::document_created() { f_.create_document_window(); }
-void FrameHost::document_closed() { f_.destroy_document_window(); }
-
 void FrameHost::report_write_failure(const std::string& path, const std::string& reason) {
   QString text = QStringLiteral("Could not write ") + QString::fromStdString(path);
   if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
@@ -97,7 +88,11 @@ void FrameHost::report_write_failure(const std::string& path, const std::string&
 std::optional<MathHost::ResizeTexts> FrameHost::ask_resize() { return show_resize_dialog(&f_); }
 
 std::optional<WaveFieldTexts> FrameHost::ask_standard_waveform(AppState& state) { return show_wave_dialog(&f_, state); }
-bool FrameHost::ask_formula(AppState& state) { return show_formula_dialog(&f_, state); }
+std::optional<FormulaAnswer> FrameHost::ask_formula(AppState& state) {
+  auto texts = show_formula_dialog(&f_, state);
+  if (!texts) return std::nullopt;
+  return FormulaAnswer{*texts};
+}
 void FrameHost::show_set_start_point() { app::show_set_start_point(&f_); }
 
 std::pair<SampleCode, SampleCode> FrameHost::visible_levels(const AppState& state) {
@@ -107,61 +102,14 @@ std::pair<SampleCode, SampleCode> FrameHost::visible_levels(const AppState& stat
   return {clamp_code(code_at_row(view, 0)), clamp_code(code_at_row(view, view.canvas_even_height))};
 }
 
-void FrameHost::tool_changing() {
-  if (f_.document_) f_.document_->zoom_window()->repaint_canvas();
-}
-
-void FrameHost::all_selected() {
-  if (!f_.document_) return;
-  // The labels do not change; a later repaint of the document window
-  // would repaint the canvas too and wipe the mark drawn here.
-  f_.document_->view_window()->update();
-  f_.document_->zoom_window()->mark_all_selected();
-}
-
-void FrameHost::zoom_changed() {
-  if (f_.document_) f_.document_->follow_view();
-}
-
-void FrameHost::toggled(int id) {
-  const TransferSettings& flags = f_.state_.transfer;
-  if (id == cmd::ToolBar) {
-    f_.toolbar_->setVisible(flags.toolbar_visible);
-  } else if (id == cmd::StatusBar) {
-    f_.status_->setVisible(flags.statusbar_visible);
-  } else {
-    if (!f_.document_) return;
-    f_.document_->view_window()->setVisible(f_.state_.view_window_visible);
-    f_.document_->lay_out_panes();
-    return;
-  }
-  f_.lay_out_client();
-}
-
-void FrameHost::run_window_command(int id) {
-  switch (id) {
-    case cmd::PrinterSetup: f_.printing_->printer_setup(&f_, f_.state_); break;
-    case cmd::Print:
-      if (const auto failed = f_.printing_->print(&f_, f_.state_)) report_write_failure(failed->path, failed->reason);
-      break;
-    case cmd::Transmit: run_transmit(&f_, f_.state_); break;
-    case cmd::Exit:
-      if (f_.exit_requested()) f_.close();
-      break;
-    case cmd::About: show_about_dialog(&f_); break;
-    case cmd::CancelDrag:
-      if (f_.document_) f_.document_->zoom_window()->cancel_drag();
-      break;
-    default: break;
-  }
-}
-
 std::optional<std::string> FrameHost::data_file_dialog(QFileDialog::AcceptMode mode, const QString& title) {
   // Each filter with the suffix a name without one gets.
   static const std::pair<const char*, const char*> kFilters[] = {{"Text files (*.txt)", "txt"},
                                                                  {"CSV files (*.csv *.tsv)", "csv"},
                                                                  {"WAV files (*.wav)", "wav"},
-                                                                 {"NumPy files (*.npy)", "npy"}};
+                                                                 {"NumPy files (*.npy)", "npy"},
+                                                                 {"MATLAB files (*.mat)", "mat"},
+                                                                 {"NumPy archives (*.npz)", "npz"}};
   QStringList filters;
   for (const auto& [filter, suffix] : kFilters) filters << QString::fromLatin1(filter);
   return file_dialog(mode, title, filters, [](const QString& chosen) {
@@ -192,7 +140,7 @@ std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, 
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&](const QString& chosen) { dialog.setDefaultSuffix(suffix_of_filter(chosen)); });
   const QString start =
-      file_dialog_start(QString::fromStdString(f_.state_.name_buffer), QDir::currentPath(), QDir::homePath());
+      file_dialog_start(QString::fromStdString(state_.name_buffer), QDir::currentPath(), QDir::homePath());
   if (QFileInfo(start).isDir()) {
     dialog.setDirectory(start);
   } else {
@@ -207,7 +155,7 @@ std::optional<std::string> FrameHost::file_dialog(QFileDialog::AcceptMode mode, 
   }
   std::string path = chosen.toStdString();
   if (path.size() > kNameBufferLength) return std::nullopt;
-  f_.state_.name_buffer = path;
+  state_.name_buffer = path;
   return path;
 }
 

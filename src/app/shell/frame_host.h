@@ -1,7 +1,7 @@
 #pragma once
-// The frame's answers to the core's questions and its part of the commands:
-// message boxes, file dialogs, the editing dialogs, the document window's
-// lifetime and repaints, printing, transmission and Exit.
+// The frame's answers to the core's questions: message boxes, file dialogs
+// and the editing dialogs. What a command changes in the windows is the
+// frame's, from the command's effects.
 #include <QFileDialog>
 #include <functional>
 #include <optional>
@@ -15,7 +15,7 @@ class FrameWindow;
 
 class FrameHost final : public CommandHost {
  public:
-  explicit FrameHost(FrameWindow& frame) : f_(frame) {}
+  FrameHost(FrameWindow& frame, AppState& state) : f_(frame), state_(state) {}
 
   CloseAnswer ask_close_question(const std::string& name) override;
   bool ask_save_question(const std::string& name) override;
@@ -24,8 +24,6 @@ class FrameHost final : public CommandHost {
   std::optional<std::string> choose_save_as_path() override;
   std::optional<std::string> choose_import_path() override;
   std::optional<std::string> choose_export_path() override;
-  void document_created() override;
-  void document_closed() override;
   void report_write_failure(const std::string& path, const std::string& reason) override;
   bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override;
   void report_import_warnings(const std::string& path, const std::vector<std::string>& messages) override;
@@ -34,14 +32,9 @@ class FrameHost final : public CommandHost {
   std::optional<ResizeTexts> ask_resize() override;
 
   std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) override;
-  bool ask_formula(AppState& state) override;
+  std::optional<FormulaAnswer> ask_formula(AppState& state) override;
   void show_set_start_point() override;
   std::pair<SampleCode, SampleCode> visible_levels(const AppState& state) override;
-  void tool_changing() override;
-  void all_selected() override;
-  void zoom_changed() override;
-  void toggled(int id) override;
-  void run_window_command(int id) override;
 
  private:
   std::optional<std::string> file_dialog(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
@@ -54,6 +47,7 @@ class FrameHost final : public CommandHost {
   void show_message(const QString& text);
 
   FrameWindow& f_;
+  AppState& state_;
 };
 
 }  // namespace zrt::app

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <functional>
 
+#include "dialogs/about_dialog.h"
 #include "document/command_ids.h"
 #include "document/math_ops.h"
 #include "editor/document_window.h"
@@ -23,10 +24,12 @@
 #include "printing/print_commands.h"
 #include "resources/fonts.h"
 #include "resources/images.h"
+#include "shell/command_actions.h"
 #include "shell/frame_host.h"
 #include "shell/menu_model.h"
 #include "shell/status_bar.h"
 #include "transfer/settings.h"
+#include "transfer/transmit.h"
 
 namespace zrt::app {
 
@@ -57,7 +60,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
     : QMainWindow(parent),
       state_(state),
       settings_path_(std::move(settings_path)),
-      host_(std::make_unique<FrameHost>(*this)),
+      host_(std::make_unique<FrameHost>(*this, state)),
       printing_(std::make_unique<PrintCommands>()) {
   setObjectName(QStringLiteral("Korvane1"));
   setWindowTitle(title());
@@ -77,8 +80,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   toolbar_->setVisible(state_.transfer.toolbar_visible);
   status_->setVisible(state_.transfer.statusbar_visible);
   lay_out_client();
-  set_document_commands_enabled(false);
-  sync_marks();
+  update_actions();
 
   clock_ = new QTimer(this);
   clock_->setInterval(500);
@@ -102,55 +104,33 @@ FrameWindow::~FrameWindow() {
 }
 
 QKeySequence::StandardKey FrameWindow::standard_key(int id) {
-  switch (id) {
-    case cmd::New: return QKeySequence::New;
-    case cmd::Open: return QKeySequence::Open;
-    case cmd::Save: return QKeySequence::Save;
-    case cmd::Print: return QKeySequence::Print;
-    case cmd::Exit: return QKeySequence::Quit;
-    case cmd::Undo: return QKeySequence::Undo;
-    case cmd::Copy: return QKeySequence::Copy;
-    case cmd::Cut: return QKeySequence::Cut;
-    case cmd::Paste: return QKeySequence::Paste;
-    case cmd::Delete: return QKeySequence::Delete;
-    case cmd::SelectAll: return QKeySequence::SelectAll;
-    default: return QKeySequence::UnknownKey;
-  }
+  const CommandRow* row = find_command(id);
+  return row ? qt_standard_key(row->key) : QKeySequence::UnknownKey;
 }
 
 QList<QKeySequence> FrameWindow::shortcuts(int id) {
-  const QKeySequence::StandardKey key = standard_key(id);
-  if (key == QKeySequence::UnknownKey) return {};
-  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-  // Platforms without a desktop's key scheme (offscreen, minimal) bind no Quit.
-  if (keys.isEmpty() && key == QKeySequence::Quit) keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  return keys;
+  const CommandRow* row = find_command(id);
+  return row ? command_shortcuts(*row) : QList<QKeySequence>{};
+}
+
+QAction* FrameWindow::add_command_action(int id, Door door, std::map<RadioGroup, QActionGroup*>& groups) {
+  QAction* a = make_command_action(*find_command(id), door, this, groups);
+  connect(a, &QAction::triggered, this, [this, id] { on_command(id); });
+  (door == Door::Menu ? menu_actions_ : toolbar_actions_)[id] = a;
+  return a;
 }
 
 void FrameWindow::build_menu() {
   menuBar()->setObjectName(QStringLiteral("MENU_MAIN"));
-  auto* tools = new QActionGroup(this);
-  auto* x_scale = new QActionGroup(this);
-  auto* y_scale = new QActionGroup(this);
+  std::map<RadioGroup, QActionGroup*> groups;
   std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu, const auto& entries) {
     for (const auto& e : entries) {
-      const QString text = QString::fromStdString(e.text);
       if (e.kind == MenuEntry::Kind::Separator) {
         menu->addSeparator();
       } else if (e.kind == MenuEntry::Kind::Submenu) {
-        fill(menu->addMenu(text), e.children);
+        fill(menu->addMenu(QString::fromStdString(e.text)), e.children);
       } else {
-        QAction* a = menu->addAction(text);
-        a->setData(e.id);
-        const int id = e.id;
-        connect(a, &QAction::triggered, this, [this, id] { on_command(id); });
-        a->setShortcuts(shortcuts(id));
-        menu_actions_[id] = a;
-        if (id >= cmd::FreeHand && id <= cmd::Select) a->setActionGroup(tools);
-        if (id == cmd::XScaleLength || id == cmd::XScaleTime) a->setActionGroup(x_scale);
-        if (id == cmd::YScaleAmpl || id == cmd::YScalePercent) a->setActionGroup(y_scale);
-        if (id == cmd::ToolBar || id == cmd::StatusBar || id == cmd::ViewWindow || a->actionGroup())
-          a->setCheckable(true);
+        menu->addAction(add_command_action(e.id, Door::Menu, groups));
       }
     }
   };
@@ -180,28 +160,13 @@ void FrameWindow::build_tool_bar() {
   toolbar_->setObjectName(QStringLiteral("ToolBar"));
   toolbar_->setIconSize(QSize(16, 16));
   toolbar_->setFixedHeight(kToolBarHeight);
-  for (const auto& entry : toolbar_entries()) {
-    if (entry.id == 0) {
+  std::map<RadioGroup, QActionGroup*> groups;
+  for (const int id : toolbar_layout()) {
+    if (id == 0) {
       toolbar_->addSeparator();
-      continue;
+    } else {
+      toolbar_->addAction(add_command_action(id, Door::Toolbar, groups));
     }
-    QIcon icon;
-    switch (entry.id) {
-      case cmd::HZoomIn: icon = QIcon(zoom_in_image()); break;
-      case cmd::HZoomOut: icon = QIcon(zoom_out_image()); break;
-      case cmd::Select: icon = QIcon(select_image()); break;
-      case cmd::FreeHand: icon = QIcon(free_hand_image()); break;
-      case cmd::Line: icon = QIcon(line_image()); break;
-      case cmd::Exit: icon = QIcon(exit_image()); break;
-      default: icon = standard_image(entry.id); break;
-    }
-    QAction* a = toolbar_->addAction(icon, QString::fromLatin1(entry.tooltip));
-    a->setToolTip(QString::fromLatin1(entry.tooltip));
-    a->setData(entry.id);
-    const int id = entry.id;
-    if (id >= cmd::FreeHand && id <= cmd::Select) a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, id] { on_command(id); });
-    toolbar_actions_[id] = a;
   }
 }
 
@@ -245,22 +210,11 @@ void FrameWindow::tick_clock() {
   status_->part(2)->setText(QString::fromStdString(clock_text(t.hour(), t.minute(), t.second())));
 }
 
-void FrameWindow::set_document_commands_enabled(bool enabled) {
-  for (int id : document_only_commands())
-    if (QAction* a = menu_action(id)) a->setEnabled(enabled);
-}
-
-void FrameWindow::sync_marks() {
-  const int tool = cmd::FreeHand + static_cast<int>(state_.editor.tool);
-  for (int id = cmd::FreeHand; id <= cmd::Select; ++id) {
-    menu_action(id)->setChecked(id == tool);
-    toolbar_action(id)->setChecked(id == tool);
-  }
-  menu_action(state_.x_scale == cmd::XScaleLength ? cmd::XScaleLength : cmd::XScaleTime)->setChecked(true);
-  menu_action(state_.y_scale == cmd::YScalePercent ? cmd::YScalePercent : cmd::YScaleAmpl)->setChecked(true);
-  menu_action(cmd::ToolBar)->setChecked(state_.transfer.toolbar_visible);
-  menu_action(cmd::StatusBar)->setChecked(state_.transfer.statusbar_visible);
-  menu_action(cmd::ViewWindow)->setChecked(state_.view_window_visible);
+void FrameWindow::update_actions() {
+  // The document window enables the document-only commands while it exists.
+  const bool open = document_ != nullptr;
+  update_command_actions(menu_actions_, Door::Menu, state_, open);
+  update_command_actions(toolbar_actions_, Door::Toolbar, state_, open);
 }
 
 void FrameWindow::create_document_window() {
@@ -283,8 +237,10 @@ void FrameWindow::create_document_window() {
   hooks.close_requested = [this] {
     if (state_.transfer_busy) return false;
     // The close box: the core asks the question and, when allowed, ends the
-    // document through document_closed().
-    return close_active_document(state_, *host_);
+    // document; its window goes with it.
+    const bool closed = close_active_document(state_, *host_);
+    sync_document_window();
+    return closed;
   };
   hooks.destroyed = [this] { write_settings(); };
   document_ = new DocumentWindow(state_, std::move(hooks));
@@ -293,16 +249,16 @@ void FrameWindow::create_document_window() {
   subwindow_->setAttribute(Qt::WA_DeleteOnClose);
   subwindow_->setWindowTitle(QString::fromStdString(state_.document_name));
   subwindow_->showMaximized();
-  set_document_commands_enabled(true);
+  update_actions();
 }
 
 void FrameWindow::destroy_document_window() {
   if (!document_) return;
-  set_document_commands_enabled(false);
   document_->set_closing();
   QMdiSubWindow* sub = subwindow_.data();
   document_ = nullptr;
   subwindow_ = nullptr;
+  update_actions();  // greyed before the window goes
   if (!sub) return;
   sub->hide();
   client_->removeSubWindow(sub);
@@ -355,25 +311,66 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void FrameWindow::on_command(int id) {
-  switch (run_command(state_, id, *host_)) {
-    case CommandOutcome::Refresh:
-      // Repaints the document window too: every command that changes the
-      // document or its scales relies on this.
-      sync_document_window();
-      sync_marks();
+void FrameWindow::on_command(int id) { apply_effects(run_command(state_, id, *host_)); }
+
+void FrameWindow::apply_effects(const CommandEffects& effects) {
+  if (effects.refused) {
+    update_actions();  // undo any mark that the toolkit moved by itself
+    return;
+  }
+  if (effects.document_closed) destroy_document_window();
+  if (effects.document_created) create_document_window();
+  if (document_ && effects.tool_changed) document_->zoom_window()->repaint_canvas();
+  if (document_ && effects.view_changed) document_->follow_view();
+  if (effects.toggled != 0) show_toggled(effects.toggled);
+  if (document_ && effects.all_selected) {
+    // The labels do not change; a later repaint of the document window
+    // would repaint the canvas too and wipe the mark drawn here.
+    document_->view_window()->update();
+    document_->zoom_window()->mark_all_selected();
+  }
+  if (effects.window_command != 0) run_window_command(effects.window_command);
+  // Every command that changes the document or its scales relies on this.
+  if (effects.refresh) sync_document_window();
+  update_actions();
+}
+
+void FrameWindow::show_toggled(int id) {
+  if (id == cmd::ToolBar) {
+    toolbar_->setVisible(state_.transfer.toolbar_visible);
+  } else if (id == cmd::StatusBar) {
+    status_->setVisible(state_.transfer.statusbar_visible);
+  } else {
+    if (!document_) return;
+    document_->view_window()->setVisible(state_.view_window_visible);
+    document_->lay_out_panes();
+    return;
+  }
+  lay_out_client();
+}
+
+void FrameWindow::run_window_command(int id) {
+  switch (id) {
+    case cmd::PrinterSetup: printing_->printer_setup(this, state_); break;
+    case cmd::Print:
+      if (const auto failed = printing_->print(this, state_)) host_->report_write_failure(failed->path, failed->reason);
       break;
-    case CommandOutcome::MarksOnly: sync_marks(); break;
-    case CommandOutcome::Nothing:
-      if (state_.transfer_busy) sync_marks();  // undo any mark that the toolkit moved by itself
+    case cmd::Transmit: run_transmit(this, state_); break;
+    case cmd::Exit:
+      if (exit_requested()) close();
       break;
+    case cmd::About: show_about_dialog(this); break;
+    case cmd::CancelDrag:
+      if (document_) document_->zoom_window()->cancel_drag();
+      break;
+    default: break;
   }
 }
 
 void FrameWindow::open_file_argument(const std::string& path) {
   zrt::open_file_argument(state_, *host_, path);
   sync_document_window();
-  sync_marks();
+  update_actions();
 }
 
 }  // namespace zrt::app

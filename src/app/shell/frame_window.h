@@ -8,8 +8,11 @@
 #include <memory>
 
 #include "document/app_state.h"
+#include "shell/command_actions.h"
+#include "shell/command_router.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -68,12 +71,16 @@ class FrameWindow : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  friend class FrameHost;
-
   void build_menu();
   void build_tool_bar();
-  void set_document_commands_enabled(bool enabled);
-  void sync_marks();
+  /// Builds the action of command `id` at `door`, routed to on_command.
+  QAction* add_command_action(int id, Door door, std::map<RadioGroup, QActionGroup*>& groups);
+  /// The one pass over every action: greying and check marks from the state.
+  void update_actions();
+  /// The one place where the windows follow what a command changed.
+  void apply_effects(const CommandEffects& effects);
+  void show_toggled(int id);
+  void run_window_command(int id);
   void sync_document_window();
   void create_document_window();
   void destroy_document_window();

@@ -72,7 +72,6 @@ class QtExchangeUi : public ExchangeUi {
 std::unique_ptr<ExchangeUi> make_exchange_ui(QWidget* frame) { return std::make_unique<QtExchangeUi>(frame); }
 
 void run_transmit(QWidget* frame, AppState& state) {
-  if (!state.document_open) return;
   const auto chosen = show_rs232c_dialog(frame, open_rs232c_dialog(state));
   if (!chosen) return;
   confirm_rs232c_dialog(state, chosen->port_selection, chosen->baud_selection, chosen->data_length_text);

@@ -13,7 +13,8 @@ namespace zrt::app {
 /// the message boxes, owned by `frame`.
 std::unique_ptr<ExchangeUi> make_exchange_ui(QWidget* frame);
 
-/// Runs the whole Transmit command from the frame's command handler.
+/// Runs the whole Transmit command from the frame's command handler (the
+/// router runs it only with a document open).
 void run_transmit(QWidget* frame, AppState& state);
 
 }  // namespace zrt::app

@@ -82,3 +82,8 @@ extern "C" __attribute__((visibility("default"))) bool zrt770_plot_bytes(const z
   static_assert(std::is_same_v<decltype(&zrt770_plot_bytes), zrt::cli::PlotEntry>);
   return zrt::cli::plot_bytes(doc, page_width, format, bytes, error);
 }
+
+extern "C" __attribute__((visibility("default"))) zrt::cli::Zrt770PlotVersion zrt770_plot_version() {
+  static_assert(std::is_same_v<decltype(&zrt770_plot_version), zrt::cli::PlotVersionEntry>);
+  return zrt::cli::plot_version();
+}

@@ -69,4 +69,14 @@ SampleCode second_corner_level(const Selection& sel) { return sel.downward ? sel
 
 SampleCode first_corner_level(const Selection& sel) { return sel.downward ? sel.top : sel.bottom; }
 
+CodeExtent code_extent(const Document& doc, int first, int last) {
+  CodeExtent extent{doc.samples[static_cast<std::size_t>(first)], doc.samples[static_cast<std::size_t>(first)]};
+  for (int i = first + 1; i <= last; ++i) {
+    const int s = doc.samples[static_cast<std::size_t>(i)];
+    extent.low = std::min(extent.low, s);
+    extent.high = std::max(extent.high, s);
+  }
+  return extent;
+}
+
 }  // namespace zrt

@@ -17,6 +17,14 @@ void reset_document(AppState& state);
 /// An empty waveform stores the marker 2048 in slot 0.
 void take_undo_snapshot(AppState& state);
 
+/// The lowest and highest code of samples first ... last (inclusive,
+/// first <= last): the extent that every trace draws for one block or column.
+struct CodeExtent {
+  int low = 0;
+  int high = 0;
+};
+CodeExtent code_extent(const Document& doc, int first, int last);
+
 /// Replaces the samples start <= i < stop by the first `count` samples of
 /// `source` (0 <= start <= stop <= 131072, 0 <= count <= 131072). The samples
 /// from `stop` on move by the difference: what moves past 131071 is lost, a

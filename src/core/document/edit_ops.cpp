@@ -85,7 +85,7 @@ void erase(AppState& state) {
 }  // namespace
 
 bool run_edit_command(AppState& state, int id) {
-  if (id < cmd::Undo || id > cmd::Delete) return false;
+  if (id != cmd::Undo && id != cmd::Copy && id != cmd::Cut && id != cmd::Paste && id != cmd::Delete) return false;
   if (id != cmd::Undo && !state.selection.fresh) return false;
   state.selection.fresh = false;
   switch (id) {

@@ -179,7 +179,22 @@ int read_resize_field(const std::string& text) {
 }
 
 bool is_deferred_math_command(int id) {
-  return (id >= cmd::AddWaveBuffer && id <= cmd::Smooth && id != cmd::NoMathCommand) || id == cmd::WaveForms;
+  switch (id) {
+    case cmd::AddWaveBuffer:
+    case cmd::AddWaveForm:
+    case cmd::SubWaveBuffer:
+    case cmd::SubWaveForm:
+    case cmd::MulWaveBuffer:
+    case cmd::MulWaveForm:
+    case cmd::Abs:
+    case cmd::Clipping:
+    case cmd::Offset:
+    case cmd::MirrorVertical:
+    case cmd::MirrorHorizontal:
+    case cmd::Smooth:
+    case cmd::WaveForms: return true;
+    default: return false;
+  }
 }
 
 void choose_math_command(AppState& state, int id) {

@@ -19,4 +19,24 @@ double index_to_time(int index, int sampling_frequency) {
   return static_cast<double>(index) / sampling_frequency;
 }
 
+SampleCode nearest_code(double scaled, bool& clamped) {
+  clamped = false;
+  // Compared before any conversion, so that infinities and huge values
+  // never reach an integer.
+  if (!(scaled < kMaxCode + 0.5)) {
+    clamped = true;
+    return kMaxCode;
+  }
+  if (!(scaled > kMinCode - 0.5)) {
+    clamped = true;
+    return kMinCode;
+  }
+  // Exact: the fraction x - trunc(x) of a value this small has no rounding error.
+  int code = static_cast<int>(scaled);
+  const double fraction = scaled - code;
+  if (fraction >= 0.5) ++code;
+  if (fraction <= -0.5) --code;
+  return static_cast<SampleCode>(code);
+}
+
 }  // namespace zrt

@@ -85,6 +85,11 @@ inline float code_to_percent(int code) { return static_cast<float>(code) * 100.0
 /// A zero range gives code 0 instead of a division by zero.
 SampleCode volts_to_code(double volts, double amplitude_range);
 
+/// The nearest code of a value already in code units, halves away from
+/// zero; `clamped` says whether it lay beyond +/-2047 (infinities and NaN
+/// included, which never reach an integer conversion).
+SampleCode nearest_code(double scaled, bool& clamped);
+
 /// seconds = index / sampling frequency (0 for a frequency of 0).
 double index_to_time(int index, int sampling_frequency);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "document/document.h"
 #include "editor/zoom_scroll.h"
 
 namespace zrt {
@@ -62,15 +63,11 @@ void overview_trace(const Document& doc, int overview_width, int overview_half_h
   int n = 0;
   if (first_block == 0) out.points[static_cast<std::size_t>(n++)] = {0, overview_half_height};
   for (int d = first_block * 512; d <= last && d / 512 <= last_block; d += 512) {
-    int max = kMinCode;
-    int min = kMaxCode;
-    int j = d;
-    for (; j < d + 512; ++j) {
-      const int s = doc.samples[static_cast<std::size_t>(j)];
-      max = std::max(max, s);
-      min = std::min(min, s);
-      if (j >= last) break;
-    }
+    // As the canvas trace's blocks: the direction compares with the next
+    // block's first sample (with the last one at the end).
+    const int stop = std::min(d + 511, last);
+    const auto [min, max] = code_extent(doc, d, stop);
+    const int j = last >= d + 512 ? d + 512 : stop;
     const auto x0 = static_cast<int>(d * ow / 131071);
     const auto x1 = static_cast<int>((d + 255) * ow / 131071);
     const bool falling = doc.samples[static_cast<std::size_t>(d)] > doc.samples[static_cast<std::size_t>(j)];

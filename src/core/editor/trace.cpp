@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/document.h"
 #include "editor/mapping.h"
 #include "editor/zoom_scroll.h"
 
@@ -41,15 +42,11 @@ void build_trace(const Document& doc, std::vector<TracePoint>& out, int x_lo, in
     const bool before_range = next_column < x_lo;
     const bool final_block = b + step - 1 >= last;
     if (!before_range) {
-      int high = kMinCode;
-      int low = kMaxCode;
-      int j = b;
-      for (; j < b + step; ++j) {
-        const int v = s[static_cast<std::size_t>(j)];
-        high = std::max(high, v);
-        low = std::min(low, v);
-        if (j >= last) break;
-      }
+      // The block's samples up to the last one; its direction compares its
+      // first sample with the next block's first (with the last one at the end).
+      const int stop = std::max(b, std::min(b + step - 1, last));
+      const auto [low, high] = code_extent(doc, b, stop);
+      const int j = last >= b + step ? b + step : stop;
       const int x0 = column_of_sample(view, b, offset);
       const int x1 = column_of_sample(view, b + half, offset);
       const bool falling = s[static_cast<std::size_t>(b)] > s[static_cast<std::size_t>(j)];

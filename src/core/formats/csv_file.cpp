@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/number_io.h"
+#include "numtext/number_text.h"
 
 namespace zrt {
 namespace {

@@ -6,12 +6,14 @@
 namespace zrt {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FileFormat>, 5> kWords{{
+constexpr std::array<std::pair<std::string_view, FileFormat>, 7> kWords{{
     {"native", FileFormat::Native},
     {"text", FileFormat::Text},
     {"csv", FileFormat::Csv},
     {"wav", FileFormat::Wav},
     {"npy", FileFormat::Npy},
+    {"mat", FileFormat::Mat},
+    {"npz", FileFormat::Npz},
 }};
 
 }  // namespace
@@ -32,6 +34,8 @@ FileFormat format_from_name(std::string_view path) {
   if (ends_with_in_any_case(path, ".csv") || ends_with_in_any_case(path, ".tsv")) return FileFormat::Csv;
   if (ends_with_in_any_case(path, ".wav")) return FileFormat::Wav;
   if (ends_with_in_any_case(path, ".npy")) return FileFormat::Npy;
+  if (ends_with_in_any_case(path, ".mat")) return FileFormat::Mat;
+  if (ends_with_in_any_case(path, ".npz")) return FileFormat::Npz;
   return FileFormat::Native;
 }
 

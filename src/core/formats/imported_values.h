@@ -68,6 +68,9 @@ SampleCode value_to_code(double value, bool fractions, float amplitude_range, bo
 /// how many were clamped.
 int store_values(const ImportedValues& wave, Document& doc);
 
+/// The volts of samples 0 ... last index (code / 2047 x the amplitude range).
+std::vector<double> document_volts(const Document& doc);
+
 /// The largest magnitude among the values (0 for none).
 double largest_magnitude(const ImportedValues& wave);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace zrt {
@@ -202,34 +204,99 @@ double element_value(const unsigned char* p, const Descr& d) {
   return 0;
 }
 
-// The values of the kept element bytes, counted `count` in all.
-DecodedFile collect_elements(const unsigned char* data, std::size_t kept, std::size_t count, const Descr& d,
-                             ImportedValues wave) {
-  constexpr bool little_host = std::endian::native == std::endian::little;
-  auto collect = [&](auto value_at) {
-    DecodedFile decoded = collect_values(kept, value_at, std::move(wave));
-    // A stream stopped after the kept values: the header's count is not
-    // taken on trust.
-    if (decoded.wave) decoded.wave->dropped = decoded.wave->more_follow ? 0 : count - kept;
-    return decoded;
-  };
-  // numpy's usual little-endian float64 and float32, copied as they are.
-  if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 8) {
-    return collect([&](std::size_t i) {
-      double v;
-      std::memcpy(&v, data + i * 8, 8);
-      return v;
-    });
+// Where the header lies, once the preamble is there.
+struct Preamble {
+  std::optional<std::string> error;
+  bool complete = false;  // false: more bytes are needed to tell
+  std::size_t header_start = 0;
+  std::size_t header_length = 0;
+};
+
+Preamble read_preamble(std::string_view bytes) {
+  Preamble p;
+  if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, std::min(bytes.size(), kMagic.size()))) {
+    p.error = "not a NumPy array file";
+    return p;
   }
-  if (little_host && !d.big_endian && d.kind == Kind::Float && d.size == 4) {
-    return collect([&](std::size_t i) {
-      float v;
-      std::memcpy(&v, data + i * 4, 4);
-      return static_cast<double>(v);
-    });
+  if (bytes.size() < 10) return p;
+  const int major = static_cast<unsigned char>(bytes[6]);
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (major == 1) {
+    p.header_length = load_unsigned(u + 8, 2, false);
+    p.header_start = 10;
+  } else if (major == 2 || major == 3) {
+    if (bytes.size() < 12) return p;
+    p.header_length = load_unsigned(u + 8, 4, false);
+    p.header_start = 12;
+  } else {
+    p.error = "a NumPy file of unknown format version " + std::to_string(major);
+    return p;
   }
-  return collect([&](std::size_t i) { return element_value(data + i * d.size, d); });
+  if (p.header_length > kNpyHeaderLimit) {
+    p.error = "a NumPy header of " + std::to_string(p.header_length) + " bytes, over this reader's limit of " +
+              std::to_string(kNpyHeaderLimit) + " bytes";
+  }
+  p.complete = true;
+  return p;
 }
+
+}  // namespace
+
+NpyArray read_npy_array(std::string_view bytes, std::uint64_t total_size) {
+  NpyArray array;
+  auto fail = [&array](std::string reason) {
+    array.error = std::move(reason);
+    return array;
+  };
+  if (bytes.empty()) return fail("an empty file");
+  const Preamble preamble = read_preamble(bytes);
+  if (preamble.error) return fail(*preamble.error);
+  if (bytes.size() < 10) return fail("not a NumPy array file");
+  if (!preamble.complete) return fail("a malformed NumPy header (cut short)");
+  const std::size_t header_start = preamble.header_start;
+  const std::size_t header_length = preamble.header_length;
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (header_start + header_length > bytes.size()) return fail("a malformed NumPy header (cut short)");
+  Header header;
+  if (auto error = parse_header(bytes.substr(header_start, header_length), header)) return fail(std::move(*error));
+
+  std::uint64_t count = 1;
+  std::size_t long_axes = 0;
+  for (const std::uint64_t n : header.shape) {
+    if (n != 1) ++long_axes;
+    if (n != 0 && count > UINT64_MAX / n) return fail("a malformed NumPy header (shape too large)");
+    count *= n;
+  }
+  array.shape = header.shape;
+  array.count = count;
+  array.vector = !header.shape.empty() && (header.shape.size() == 1 || (header.shape.size() == 2 && long_axes <= 1));
+  // One row or one column lies in memory the same in either order; a
+  // single element in any shape too.
+  const std::size_t data_start = header_start + header_length;
+  const std::uint64_t available = (total_size - data_start) / header.descr.size;
+  if (count > available) return fail("a NumPy file whose data ends early");
+  array.data = u + data_start;
+  array.element_size = header.descr.size;
+  array.kind = static_cast<int>(header.descr.kind);
+  array.big_endian = header.descr.big_endian;
+  return array;
+}
+
+double npy_element(const NpyArray& array, std::size_t i) {
+  Descr d;
+  d.kind = static_cast<Kind>(array.kind);
+  d.size = array.element_size;
+  d.big_endian = array.big_endian;
+  return element_value(array.data + i * d.size, d);
+}
+
+std::string npy_shape_text(const NpyArray& array) {
+  std::string shape;
+  for (const std::uint64_t n : array.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(n);
+  return "(" + shape + ")";
+}
+
+namespace {
 
 // Keeps the preamble, the header and the data of the first 131072 values;
 // counts every byte after them.
@@ -247,7 +314,9 @@ class NpyReader final : public ValueReader {
       used += take;
     }
   }
-  bool holds_all_it_keeps() const override { return refusal_.has_value() || (data_start_ && kept_.size() >= wanted_bytes()); }
+  bool holds_all_it_keeps() const override {
+    return refusal_.has_value() || (data_start_ && kept_.size() >= wanted_bytes());
+  }
   bool skip(std::uint64_t count) override {
     total_ += count;
     return true;
@@ -255,100 +324,82 @@ class NpyReader final : public ValueReader {
   DecodedFile finish(bool cut_short) override;
 
  private:
-  // How many bytes are kept: the preamble until the header's length is
-  // known, then the header, then the kept values' data.
+  // The preamble until the header's place is known, then the header, then
+  // the kept values' data.
   std::size_t wanted_bytes() const {
-    if (data_start_) return *data_start_ + kept_count() * header_.descr.size;
-    if (header_start_) return *header_start_ + header_length_;
+    if (data_start_) return *data_start_ + kept_count_ * element_size_;
+    if (header_end_) return *header_end_;
     return 12;
   }
-  std::size_t kept_count() const { return static_cast<std::size_t>(std::min<std::uint64_t>(count_, kBufferSize)); }
   void advance();
-  std::optional<std::string> read_preamble();
-  std::optional<std::string> read_dictionary();
 
   std::string kept_;
   std::uint64_t total_ = 0;
   std::optional<std::string> refusal_;
-  std::optional<std::size_t> header_start_;
-  std::size_t header_length_ = 0;
+  std::optional<std::size_t> header_end_;
   std::optional<std::size_t> data_start_;
-  Header header_;
-  std::uint64_t count_ = 0;
+  std::size_t kept_count_ = 0;
+  std::size_t element_size_ = 1;
 };
 
-std::optional<std::string> NpyReader::read_preamble() {
-  if (kept_.size() < kMagic.size() || kept_.compare(0, kMagic.size(), kMagic) != 0) return "not a NumPy array file";
-  const auto* u = reinterpret_cast<const unsigned char*>(kept_.data());
-  const int major = u[6];
-  if (major == 1) {
-    header_length_ = load_unsigned(u + 8, 2, false);
-    header_start_ = 10;
-  } else if (major == 2 || major == 3) {
-    if (kept_.size() < 12) return std::nullopt;
-    header_length_ = load_unsigned(u + 8, 4, false);
-    header_start_ = 12;
-  } else {
-    return "a NumPy file of unknown format version " + std::to_string(major);
-  }
-  if (header_length_ > kNpyHeaderLimit) {
-    return "a NumPy header of " + std::to_string(header_length_) + " bytes, over this reader's limit of " +
-           std::to_string(kNpyHeaderLimit) + " bytes";
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> NpyReader::read_dictionary() {
-  if (auto error = parse_header(std::string_view(kept_).substr(*header_start_, header_length_), header_)) return error;
-  std::uint64_t count = 1;
-  std::size_t long_axes = 0;
-  for (const std::uint64_t n : header_.shape) {
-    if (n != 1) ++long_axes;
-    if (n != 0 && count > UINT64_MAX / n) return "a malformed NumPy header (shape too large)";
-    count *= n;
-  }
-  if (header_.shape.empty() || header_.shape.size() > 2 || (header_.shape.size() == 2 && long_axes > 1)) {
-    std::string shape;
-    for (const std::uint64_t n : header_.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(n);
-    return "a NumPy array of shape (" + shape + "), not one row or column of values";
-  }
-  count_ = count;
-  data_start_ = *header_start_ + header_length_;
-  return std::nullopt;
-}
-
 void NpyReader::advance() {
-  // The magic is checked as soon as it is there, so that a stream of
-  // something else stops at once.
-  if (!header_start_ && kept_.size() >= kMagic.size() && kept_.compare(0, kMagic.size(), kMagic) != 0) {
-    refusal_ = "not a NumPy array file";
+  // Refused as soon as it can be told, so that a stream of something else
+  // stops at once.
+  if (!header_end_) {
+    const Preamble preamble = read_preamble(kept_);
+    if (preamble.error) refusal_ = preamble.error;
+    if (!preamble.complete || refusal_) return;
+    header_end_ = preamble.header_start + preamble.header_length;
+  }
+  if (data_start_ || kept_.size() < *header_end_) return;
+  const NpyArray array = read_npy_array(kept_, UINT64_MAX);
+  if (!array.error.empty()) {
+    refusal_ = array.error;
     return;
   }
-  if (!header_start_ && !refusal_ && kept_.size() >= 10) {
-    refusal_ = read_preamble();
-    if (refusal_ || !header_start_) return;
-  }
-  if (header_start_ && !data_start_ && kept_.size() >= *header_start_ + header_length_) refusal_ = read_dictionary();
+  data_start_ = *header_end_;
+  element_size_ = array.element_size;
+  kept_count_ = static_cast<std::size_t>(std::min<std::uint64_t>(array.count, kBufferSize));
 }
 
 DecodedFile NpyReader::finish(bool cut_short) {
   if (refusal_) return refuse(*refusal_);
-  if (total_ == 0) return refuse("an empty file");
-  if (kept_.size() < 10 || kept_.compare(0, kMagic.size(), kMagic) != 0) return refuse("not a NumPy array file");
-  if (!data_start_) return refuse("a malformed NumPy header (cut short)");
-  const std::size_t size = header_.descr.size;
-  const std::uint64_t available = (total_ - *data_start_) / size;
-  const std::size_t kept = std::min<std::size_t>(kept_count(), (kept_.size() - *data_start_) / size);
+  // A stream stopped once the kept values were in: the header's count is
+  // not taken on trust, and the rest is not checked.
+  const NpyArray array = read_npy_array(kept_, cut_short ? UINT64_MAX : total_);
+  if (!array.error.empty()) return refuse(array.error);
+  if (!array.vector) {
+    return refuse("a NumPy array of shape " + npy_shape_text(array) + ", not one row or column of values");
+  }
+  const auto kind = static_cast<Kind>(array.kind);
+  const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(array.count, kBufferSize));
+  const unsigned char* data = array.data;
   ImportedValues wave;
-  // A stream stopped once the kept values were in; the header tells the rest.
-  if (!cut_short && count_ > available) return refuse("a NumPy file whose data ends early");
-  wave.more_follow = cut_short && count_ > kept;
-  const Descr& d = header_.descr;
-  const bool as_written = d.kind == Kind::Float && d.size == 8 && !d.big_endian && header_.shape.size() == 1;
-  const auto* data = reinterpret_cast<const unsigned char*>(kept_.data()) + *data_start_;
-  DecodedFile decoded = collect_elements(data, kept, static_cast<std::size_t>(count_), d, std::move(wave));
-  decoded.holds_more = !as_written;
-  return decoded;
+  wave.more_follow = cut_short && array.count > kept;
+  auto collect = [&](auto value_at) {
+    DecodedFile decoded = collect_values(kept, value_at, std::move(wave));
+    if (decoded.wave) decoded.wave->dropped = decoded.wave->more_follow ? 0 : array.count - kept;
+    decoded.holds_more = !(kind == Kind::Float && array.element_size == 8 && !array.big_endian &&
+                           array.shape.size() == 1);
+    return decoded;
+  };
+  constexpr bool little_host = std::endian::native == std::endian::little;
+  // numpy's usual little-endian float64 and float32, copied as they are.
+  if (little_host && !array.big_endian && kind == Kind::Float && array.element_size == 8) {
+    return collect([&](std::size_t i) {
+      double v;
+      std::memcpy(&v, data + i * 8, 8);
+      return v;
+    });
+  }
+  if (little_host && !array.big_endian && kind == Kind::Float && array.element_size == 4) {
+    return collect([&](std::size_t i) {
+      float v;
+      std::memcpy(&v, data + i * 4, 4);
+      return static_cast<double>(v);
+    });
+  }
+  return collect([&](std::size_t i) { return npy_element(array, i); });
 }
 
 }  // namespace
@@ -361,15 +412,15 @@ DecodedFile parse_npy_file(std::string_view bytes) {
   return reader.finish(false);
 }
 
-std::string npy_file_bytes(const Document& doc) {
-  const int count = std::clamp(doc.last_index + 1, 0, kBufferSize);
-  std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(count) + ",), }";
+std::string npy_float64_bytes(const std::vector<double>& values, bool scalar) {
+  const std::string shape = scalar ? "()" : "(" + std::to_string(values.size()) + ",)";
+  std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': " + shape + ", }";
   // numpy aligns the data to 64 bytes: blanks, then a line feed.
   const std::size_t total = (10 + header.size() + 1 + 63) / 64 * 64;
   header.append(total - 10 - header.size() - 1, ' ');
   header += '\n';
   std::string out;
-  out.reserve(total + static_cast<std::size_t>(count) * 8);
+  out.reserve(total + values.size() * 8);
   out.append(kMagic);
   out += '\x01';
   out += '\x00';
@@ -377,12 +428,11 @@ std::string npy_file_bytes(const Document& doc) {
   out += static_cast<char>(header.size() >> 8);
   out += header;
   const std::size_t data_start = out.size();
-  out.resize(data_start + static_cast<std::size_t>(count) * 8);
+  out.resize(data_start + values.size() * 8);
   char* data = out.data() + data_start;
-  for (int i = 0; i < count; ++i) {
-    const double volts = code_to_volts(doc.samples[static_cast<std::size_t>(i)], doc.amplitude_range);
-    const auto bits = std::bit_cast<std::uint64_t>(volts);
-    char* element = data + static_cast<std::size_t>(i) * 8;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto bits = std::bit_cast<std::uint64_t>(values[i]);
+    char* element = data + i * 8;
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(element, &bits, 8);
     } else {
@@ -391,5 +441,7 @@ std::string npy_file_bytes(const Document& doc) {
   }
   return out;
 }
+
+std::string npy_file_bytes(const Document& doc) { return npy_float64_bytes(document_volts(doc), false); }
 
 }  // namespace zrt

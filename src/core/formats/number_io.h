@@ -12,8 +12,4 @@ namespace zrt {
 /// anything else (including an empty field, "inf" and "nan").
 std::optional<double> parse_number_field(std::string_view field, char decimal_mark = '.');
 
-/// The shortest text that reads back as the same double or float.
-void append_shortest(std::string& out, double value);
-void append_shortest(std::string& out, float value);
-
 }  // namespace zrt

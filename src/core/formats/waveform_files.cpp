@@ -5,7 +5,9 @@
 #include "files/native_file.h"
 #include "files/text_file.h"
 #include "formats/csv_file.h"
+#include "formats/mat_file.h"
 #include "formats/npy_file.h"
+#include "formats/npz_file.h"
 #include "formats/wav_file.h"
 #include "numtext/dialog_number.h"
 
@@ -50,6 +52,36 @@ class CsvBytesReader final : public ValueReader {
 
  private:
   int column_;
+  std::string kept_;
+  bool over_ = false;
+};
+
+// A MATLAB file or a NumPy archive is decoded whole: its bytes are kept up
+// to kWholeReadSize, and a larger file is refused, saying so.
+class WholeFileReader final : public ValueReader {
+ public:
+  WholeFileReader(FileFormat format, std::string variable) : format_(format), variable_(std::move(variable)) {}
+  void feed(std::string_view chunk) override {
+    if (chunk.size() > kWholeReadSize - kept_.size()) {
+      over_ = true;
+      chunk = chunk.substr(0, kWholeReadSize - kept_.size());
+    }
+    kept_.append(chunk);
+  }
+  bool holds_all_it_keeps() const override { return over_; }
+  bool skip(std::uint64_t) override { return over_; }
+  DecodedFile finish(bool cut_short) override {
+    const char* what = format_ == FileFormat::Mat ? "a MATLAB file" : "a NumPy archive";
+    if (over_ || cut_short) {
+      return refuse(std::string(what) + " of more than " + std::to_string(kWholeReadSize) +
+                    " bytes, more than this reader takes");
+    }
+    return format_ == FileFormat::Mat ? parse_mat_file(kept_, variable_) : parse_npz_file(kept_, variable_);
+  }
+
+ private:
+  FileFormat format_;
+  std::string variable_;
   std::string kept_;
   bool over_ = false;
 };
@@ -217,13 +249,15 @@ std::unique_ptr<ValueReader> make_value_reader(FileFormat format, const ReadOpti
     case FileFormat::Csv: return std::make_unique<CsvBytesReader>(options.column);
     case FileFormat::Wav: return make_wav_reader(options.channel);
     case FileFormat::Npy: return make_npy_reader();
+    case FileFormat::Mat:
+    case FileFormat::Npz: return std::make_unique<WholeFileReader>(format, options.variable);
     default: return nullptr;
   }
 }
 
 DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const ReadOptions& options) {
   const auto reader = make_value_reader(format, options);
-  if (!reader) return refuse("not a CSV, WAV or NumPy file");
+  if (!reader) return refuse("not a CSV, WAV, NumPy or MATLAB file");
   reader->feed(bytes);
   return reader->finish(false);
 }
@@ -258,6 +292,8 @@ std::optional<std::string> document_bytes(FileFormat format, const Document& doc
     case FileFormat::Csv: return csv_file_bytes(doc);
     case FileFormat::Wav: return wav_file_bytes(doc, error);
     case FileFormat::Npy: return npy_file_bytes(doc);
+    case FileFormat::Mat: return mat_file_bytes(doc, error);
+    case FileFormat::Npz: return npz_file_bytes(doc, error);
   }
   return std::nullopt;
 }

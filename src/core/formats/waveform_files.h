@@ -18,13 +18,14 @@
 
 namespace zrt {
 
-/// How a CSV, WAV or NumPy file becomes a document (ignored for native and
+/// How a CSV, WAV, NumPy or MATLAB file becomes a document (ignored for native and
 /// text files, which carry their own scale).
 struct ReadOptions {
   std::optional<std::string> sampling;   // SELECT SCALE sampling text, instead of what the file carries
   std::optional<std::string> amplitude;  // SELECT SCALE amplitude text, instead of what the file carries
   int column = 0;                        // CSV value column from 1 (the time column is 1); 0: the file's own
   int channel = 1;                       // WAV channel from 1
+  std::string variable;                  // MATLAB variable or NumPy archive array; empty: the first vector
 };
 
 /// What came of a load.

@@ -216,6 +216,49 @@ FormulaOutcome invalid(std::string message, int position) {
   return outcome;
 }
 
+// Where a message that muParser gives without a place points: the `?`
+// whose else branch is missing, else the end of the expression.
+int place_of_unplaced_error(std::string_view expression, const mu::ParserError& error) {
+  if (error.GetCode() == mu::ecMISSING_ELSE_CLAUSE) {
+    std::vector<int> open;  // the `?` not yet answered by a `:`
+    for (std::size_t k = 0; k < expression.size(); ++k) {
+      if (expression[k] == '?') open.push_back(static_cast<int>(k));
+      if (expression[k] == ':' && !open.empty()) open.pop_back();
+    }
+    if (!open.empty()) return open.front();
+  }
+  return static_cast<int>(expression.size());
+}
+
+// The first comma outside brackets: where a second value begins.
+int first_outer_comma(std::string_view expression) {
+  int depth = 0;
+  for (std::size_t k = 0; k < expression.size(); ++k) {
+    if (expression[k] == '(') ++depth;
+    if (expression[k] == ')') --depth;
+    if (expression[k] == ',' && depth <= 0) return static_cast<int>(k);
+  }
+  return static_cast<int>(expression.size());
+}
+
+// The first call of square with other than one or two arguments.
+int first_wrong_square(std::string_view expression) {
+  constexpr std::string_view kCall = "square(";
+  for (std::size_t at = expression.find(kCall); at != std::string_view::npos; at = expression.find(kCall, at + 1)) {
+    int depth = 0, commas = 0;
+    bool empty = true;
+    for (std::size_t k = at + kCall.size() - 1; k < expression.size(); ++k) {
+      const char c = expression[k];
+      if (c == '(') ++depth;
+      if (c == ')' && --depth == 0) break;
+      if (depth == 1 && c == ',') ++commas;
+      if (depth >= 1 && c != '(' && c != ' ') empty = false;
+    }
+    if (commas > 1 || empty) return static_cast<int>(at);
+  }
+  return static_cast<int>(expression.size());
+}
+
 // One part of the buffer, evaluated with a parser of its own.
 struct Chunk {
   int first = 0;
@@ -253,15 +296,17 @@ void evaluate_chunk(std::string_view expression, const FormulaScale& scale, std:
       volts[static_cast<std::size_t>(j)] = parser.Eval();
     }
     if (parser.GetNumResults() != 1) {
-      chunk.outcome = invalid("The expression gives " + std::to_string(parser.GetNumResults()) +
-                                  " values separated by commas; one is expected.",
-                              -1);
+      const int comma = first_outer_comma(expression);
+      chunk.outcome =
+          invalid("The expression gives " + std::to_string(parser.GetNumResults()) +
+                      " values separated by commas; one is expected (position " + std::to_string(comma) + ").",
+                  comma);
     }
   } catch (const mu::ParserError& error) {
-    const int position = error.GetPos() < 0 ? -1 : error.GetPos();
+    const int position = error.GetPos() < 0 ? place_of_unplaced_error(expression, error) : error.GetPos();
     std::string message = error.GetMsg();
     // Some of muParser's messages ("Missing parenthesis") do not say where.
-    if (position >= 0 && message.find("position") == std::string::npos) {
+    if (message.find("position") == std::string::npos) {
       message += " (position " + std::to_string(position) + ")";
     }
     chunk.outcome = invalid(std::move(message), position);
@@ -309,7 +354,9 @@ FormulaOutcome evaluate_formula_volts(std::string_view expression, const Formula
   if (!chunks[0].outcome.ok()) return chunks[0].outcome;
   for (const Chunk& chunk : chunks) {
     if (chunk.square_arguments_wrong) {
-      return invalid("square takes one or two arguments: square(p) or square(p, duty).", -1);
+      const int at = first_wrong_square(expression);
+      return invalid(
+          "square takes one or two arguments: square(p) or square(p, duty) (position " + std::to_string(at) + ").", at);
     }
   }
   for (int j = 0; j < count; ++j) {
@@ -327,12 +374,7 @@ FormulaOutcome evaluate_formula_volts(std::string_view expression, const Formula
 SampleCode nearest_code(double volts, double amplitude_range, bool& clamped) {
   clamped = false;
   if (amplitude_range == 0.0) return 0;
-  const double code = std::round(volts / amplitude_range * 2047.0);
-  if (code > kMaxCode || code < kMinCode) {
-    clamped = true;
-    return code > 0 ? kMaxCode : kMinCode;
-  }
-  return static_cast<SampleCode>(code);
+  return nearest_code(volts / amplitude_range * kMaxCode, clamped);
 }
 
 FormulaOutcome generate_formula(std::string_view expression, const FormulaScale& scale, std::uint64_t seed,

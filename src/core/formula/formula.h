@@ -51,7 +51,8 @@ FormulaOutcome evaluate_formula_volts(std::string_view expression, const Formula
 FormulaOutcome generate_formula(std::string_view expression, const FormulaScale& scale, std::uint64_t seed,
                                 std::span<SampleCode> dest);
 
-/// The nearest code of a finite value in volts and whether it was limited.
+/// The nearest code of a finite value in volts and whether it was limited
+/// (the document's nearest_code of volts / A x 2047).
 SampleCode nearest_code(double volts, double amplitude_range, bool& clamped);
 
 }  // namespace zrt

@@ -1,5 +1,7 @@
 #include "formula/formula_dialog.h"
 
+#include <vector>
+
 #include <algorithm>
 
 #include "synthesis/wave_dialog.h"
@@ -32,6 +34,16 @@ FormulaOutcome confirm_formula_dialog(AppState& state, FormulaFieldTexts& texts,
   FormulaOutcome outcome = generate_formula(texts.expression, formula_scale(state), seed, dest);
   if (outcome.ok()) state.standard_length = length;
   return outcome;
+}
+
+FormulaFieldCheck check_formula_fields(const AppState& state, const FormulaFieldTexts& texts) {
+  std::string length_text = texts.length;
+  std::vector<SampleCode> codes(static_cast<std::size_t>(read_wave_length_field(length_text)));
+  FormulaFieldCheck check;
+  check.outcome = generate_formula(texts.expression, formula_scale(state), kDefaultFormulaSeed, codes);
+  check.ok_enabled = check.outcome.ok();
+  if (check.outcome.ok()) check.preview_rows = formula_preview_rows(codes);
+  return check;
 }
 
 std::array<int, 180> formula_preview_rows(std::span<const SampleCode> codes) {

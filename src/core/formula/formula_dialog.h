@@ -4,6 +4,7 @@
 // The Qt dialog and the script both use them.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,22 @@ int read_formula_fields(AppState& state, FormulaFieldTexts& texts);
 /// buffer and the standard length stay as they were.
 FormulaOutcome confirm_formula_dialog(AppState& state, FormulaFieldTexts& texts,
                                       std::uint64_t seed = kDefaultFormulaSeed);
+
+/// The fields as they stand while the dialog is shown: the outcome of the
+/// expression at the length OK would read (the texts are not rewritten),
+/// whether OK is enabled, and the preview's rows when the formula evaluated.
+struct FormulaFieldCheck {
+  FormulaOutcome outcome;
+  bool ok_enabled = false;
+  std::optional<std::array<int, 180>> preview_rows;
+};
+FormulaFieldCheck check_formula_fields(const AppState& state, const FormulaFieldTexts& texts);
+
+/// The dialog's answer: the texts OK confirmed and the noise seed to use.
+struct FormulaAnswer {
+  FormulaFieldTexts texts;
+  std::uint64_t seed = kDefaultFormulaSeed;
+};
 
 /// The preview of `codes` (the whole formula at its length) as the
 /// STANDARD WAVEFORM dialog draws its preview: 180 columns, column k showing

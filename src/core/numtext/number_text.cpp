@@ -317,10 +317,26 @@ float saturate_to_float(double value) {
   return static_cast<float>(value);
 }
 
-std::string shortest_float_text(float value) {
-  char buffer[64];
+namespace {
+
+// Shortest round trip of the value's own type (a float's text is shorter
+// than its double's).
+template <typename T>
+void append_shortest_of(std::string& out, T value) {
+  char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+void append_shortest(std::string& out, double value) { append_shortest_of(out, value); }
+void append_shortest(std::string& out, float value) { append_shortest_of(out, value); }
+
+std::string shortest_float_text(float value) {
+  std::string text;
+  append_shortest(text, value);
+  return text;
 }
 
 }  // namespace zrt

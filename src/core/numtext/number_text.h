@@ -28,7 +28,11 @@ std::string format_fixed_width(int value, int width, bool* nonzero = nullptr);
 /// Overlong mantissas or exponents give infinity or 0, never overflow.
 std::optional<double> parse_quantity(std::string_view text);
 
-/// The shortest decimal text that reads back as the same float ("15", "0.15").
+/// The shortest decimal text that reads back as the same double or float
+/// ("15", "0.15"), appended to `out`.
+void append_shortest(std::string& out, double value);
+void append_shortest(std::string& out, float value);
+/// append_shortest of a float into a new text.
 std::string shortest_float_text(float value);
 
 /// Truncation toward zero to an int that never overflows: values beyond the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/document.h"
+
 namespace zrt {
 
 int mul_div(int a, int b, int c) {
@@ -43,13 +45,7 @@ std::vector<PlotLine> page_waveform_strokes(const PageGeometry& p, const Documen
     const int first = mul_div(kBufferSize, j, p.width);
     if (first > last) break;
     const int end = std::min(mul_div(kBufferSize, j + 1, p.width), last);
-    int max = -99999;
-    int min = 99999;
-    for (int i = first; i <= end; ++i) {
-      const int s = doc.samples[static_cast<std::size_t>(i)];
-      max = std::max(max, s);
-      min = std::min(min, s);
-    }
+    const auto [min, max] = code_extent(doc, first, end);
     const int x = p.left + j;
     strokes.push_back(
         {{x, p.top + mul_div(2047 - max, p.height, 4095)}, {x, p.top + mul_div(2047 - min, p.height, 4095)}});

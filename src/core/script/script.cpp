@@ -14,7 +14,7 @@
 #include "formula/formula_dialog.h"
 #include "numtext/number_text.h"
 #include "shell/command_router.h"
-#include "shell/menu_model.h"
+#include "shell/command_table.h"
 #include "synthesis/wave_dialog.h"
 
 namespace zrt::script {
@@ -30,47 +30,44 @@ struct VerbInfo {
   int id;  // the editor's command id where there is one
   int min_args;
   int max_args;  // -1: any number
+  // Skipped, with a message, while no document is open (the editor
+  // ignores the command then).
+  bool needs_document;
 };
 
-constexpr VerbInfo kVerbs[] = {
-    {"scale", Verb::Scale, cmd::SelectScale, 2, 2},
-    {"new", Verb::Routed, cmd::New, 0, 0},
-    {"open", Verb::Routed, cmd::Open, 1, 1},
-    {"import", Verb::Routed, cmd::DataImport, 1, 1},
-    {"save", Verb::Routed, cmd::Save, 0, 0},
-    {"save-as", Verb::Routed, cmd::SaveAs, 1, 1},
-    {"export", Verb::Routed, cmd::DataExport, 1, 1},
-    {"close", Verb::Routed, cmd::Close, 0, 0},
-    {"undo", Verb::Routed, cmd::Undo, 0, 0},
-    {"copy", Verb::Routed, cmd::Copy, 0, 0},
-    {"cut", Verb::Routed, cmd::Cut, 0, 0},
-    {"paste", Verb::Routed, cmd::Paste, 0, 0},
-    {"delete", Verb::Routed, cmd::Delete, 0, 0},
-    {"add-buffer", Verb::Routed, cmd::AddWaveBuffer, 0, 0},
-    {"sub-buffer", Verb::Routed, cmd::SubWaveBuffer, 0, 0},
-    {"mul-buffer", Verb::Routed, cmd::MulWaveBuffer, 0, 0},
-    {"abs", Verb::Routed, cmd::Abs, 0, 0},
-    {"clipping", Verb::Routed, cmd::Clipping, 0, 0},
-    {"offset", Verb::Routed, cmd::Offset, 0, 0},
-    {"mirror-vertical", Verb::Routed, cmd::MirrorVertical, 0, 0},
-    {"mirror-horizontal", Verb::Routed, cmd::MirrorHorizontal, 0, 0},
-    {"smooth", Verb::Routed, cmd::Smooth, 0, 0},
-    {"add-form", Verb::Form, cmd::AddWaveForm, 1, -1},
-    {"sub-form", Verb::Form, cmd::SubWaveForm, 1, -1},
-    {"mul-form", Verb::Form, cmd::MulWaveForm, 1, -1},
-    {"insert", Verb::Form, cmd::WaveForms, 1, -1},
-    {"formula", Verb::Formula, cmd::Formula, 1, 3},
-    {"wave", Verb::Wave, 0, 1, -1},
-    {"resize", Verb::Resize, cmd::Resize, 2, 2},
-    {"select", Verb::Select, 0, 2, 5},
-    {"mark", Verb::Mark, 0, 2, 5},
-    {"select-all", Verb::Routed, cmd::SelectAll, 0, 0},
-    {"dump", Verb::Dump, 0, 1, 1},
-    {"status", Verb::Status, 0, 0, 0},
-};
+// How a routed command's line answers its dialog.
+Verb routed_verb(int id) {
+  switch (id) {
+    case cmd::SelectScale: return Verb::Scale;
+    case cmd::AddWaveForm:
+    case cmd::SubWaveForm:
+    case cmd::MulWaveForm:
+    case cmd::WaveForms: return Verb::Form;
+    case cmd::Formula: return Verb::Formula;
+    case cmd::Resize: return Verb::Resize;
+    default: return Verb::Routed;
+  }
+}
+
+// The words of the command table, then the script's own.
+std::vector<VerbInfo> build_verbs() {
+  std::vector<VerbInfo> verbs;
+  for (const CommandRow& row : command_table()) {
+    if (row.script.word == nullptr) continue;
+    verbs.push_back({row.script.word, routed_verb(row.id), row.id, row.script.min_args, row.script.max_args,
+                     !row.runs_without_document});
+  }
+  verbs.push_back({"wave", Verb::Wave, 0, 1, -1, false});
+  verbs.push_back({"select", Verb::Select, 0, 2, 5, true});
+  verbs.push_back({"mark", Verb::Mark, 0, 2, 5, true});
+  verbs.push_back({"dump", Verb::Dump, 0, 1, 1, false});
+  verbs.push_back({"status", Verb::Status, 0, 0, 0, false});
+  return verbs;
+}
 
 const VerbInfo* find_verb(std::string_view word) {
-  for (const VerbInfo& v : kVerbs) {
+  static const std::vector<VerbInfo> verbs = build_verbs();
+  for (const VerbInfo& v : verbs) {
     if (v.word == word) return &v;
   }
   return nullptr;
@@ -231,9 +228,7 @@ struct ScriptHost final : CommandHost {
   std::optional<ScaleFieldTexts> scale_texts;  // the `scale` line's; else the dialog's own
   const Command* wave = nullptr;               // the line whose SHAPE and fields answer STANDARD WAVEFORM
   const Command* formula = nullptr;            // the line whose EXPR and fields answer FORMULA
-  std::optional<FormulaOutcome> formula_outcome;
-  std::string formula_length_used;     // LENGTH as the dialog read it
-  std::optional<std::string> failure;  // a file could not be read or written
+  std::optional<std::string> failure;          // a file could not be read or written
   std::vector<std::string> warnings;
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
@@ -262,14 +257,12 @@ struct ScriptHost final : CommandHost {
     if (wave == nullptr) return std::nullopt;
     return fill_wave_dialog_with(state, wave->shape, wave->fields);
   }
-  bool ask_formula(AppState& state) override {
-    if (formula == nullptr) return false;
-    FormulaFieldTexts texts = formula_dialog_opening_texts(state);
-    texts.expression = formula->args[0];
-    if (formula->formula_length) texts.length = *formula->formula_length;
-    formula_outcome = confirm_formula_dialog(state, texts, formula->seed);
-    formula_length_used = texts.length;
-    return formula_outcome->ok();
+  std::optional<FormulaAnswer> ask_formula(AppState& state) override {
+    if (formula == nullptr) return std::nullopt;
+    FormulaAnswer answer{formula_dialog_opening_texts(state), formula->seed};
+    answer.texts.expression = formula->args[0];
+    if (formula->formula_length) answer.texts.length = *formula->formula_length;
+    return answer;
   }
 };
 
@@ -353,15 +346,6 @@ std::string dump_text(const Document& doc) {
   return text;
 }
 
-// Commands that the editor ignores while no document is open (`scale`
-// still sets the defaults, so it is not among them).
-bool needs_document(const Command& c) {
-  if (c.info->verb == Verb::Select || c.info->verb == Verb::Mark) return true;
-  if (c.info->id == 0 || c.info->id == cmd::SelectScale) return false;
-  const auto& ids = document_only_commands();
-  return std::find(ids.begin(), ids.end(), c.info->id) != ids.end();
-}
-
 struct Runner::Impl {
   AppState& state;
   std::string name;
@@ -372,6 +356,7 @@ struct Runner::Impl {
   // warning at the end of the script.
   long long pending_line = 0;
   std::string pending_word;
+  CommandEffects last_effects{};  // of the line routed last
 
   void message(long long line_number, const std::string& text) const {
     err << "zrt770: ";
@@ -391,7 +376,7 @@ struct Runner::Impl {
     host.path = c.args.empty() ? std::string() : c.args[0];
     host.failure.reset();
     host.warnings.clear();
-    run_command(state, c.info->id, host);
+    last_effects = run_command(state, c.info->id, host);
     for (const std::string& warning : host.warnings) message(line_number, warning);
     if (host.failure) {
       message(line_number, *host.failure);
@@ -403,7 +388,7 @@ struct Runner::Impl {
   // Runs the command, then says when it was skipped for want of a document
   // and notes which line left an operation waiting for a selection.
   int execute_and_note(const Command& c, long long line_number) {
-    const bool skipped = !state.document_open && needs_document(c);
+    const bool skipped = !state.document_open && c.info->needs_document;
     const int pending_before = state.pending_math;
     const int status = execute(c, line_number);
     if (skipped) message(line_number, std::string(c.info->word) + " skipped: no document is open");
@@ -456,13 +441,14 @@ struct Runner::Impl {
   // finite a failure; limited values get a warning.
   int formula(const Command& c, long long line_number) {
     host.formula = &c;
-    host.formula_outcome.reset();
+    last_effects = {};
     const int status = route(c, line_number);
     host.formula = nullptr;
-    if (status != kExitOk || !host.formula_outcome) return status;
-    const FormulaOutcome& outcome = *host.formula_outcome;
-    if (c.formula_length && *c.formula_length != host.formula_length_used) {
-      message(line_number, "formula: length " + quoted(*c.formula_length) + " read as " + host.formula_length_used);
+    if (status != kExitOk || !last_effects.formula) return status;
+    const FormulaOutcome& outcome = last_effects.formula->outcome;
+    const std::string& length_used = last_effects.formula->length;
+    if (c.formula_length && *c.formula_length != length_used) {
+      message(line_number, "formula: length " + quoted(*c.formula_length) + " read as " + length_used);
     }
     if (!outcome.ok()) {
       message(line_number, "formula: " + printable(formula_outcome_text(outcome)));

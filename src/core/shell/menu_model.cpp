@@ -3,12 +3,16 @@
 #include <cstdio>
 
 #include "document/command_ids.h"
+#include "shell/command_table.h"
 
 namespace zrt {
 
 namespace {
 
-MenuEntry item(const char* text, int id) { return {MenuEntry::Kind::Item, text, id, {}}; }
+// An item with the command's menu text from the command table.
+MenuEntry item(int id) { return {MenuEntry::Kind::Item, find_command(id)->menu_text, id, {}}; }
+// A context-menu entry with the command's context-menu text.
+MenuEntry context_item(int id) { return {MenuEntry::Kind::Item, find_command(id)->context_menu_text(), id, {}}; }
 MenuEntry separator() { return {MenuEntry::Kind::Separator, "", 0, {}}; }
 MenuEntry submenu(const char* text, std::vector<MenuEntry> children) {
   return {MenuEntry::Kind::Submenu, text, 0, std::move(children)};
@@ -17,51 +21,31 @@ MenuEntry submenu(const char* text, std::vector<MenuEntry> children) {
 std::vector<MenuEntry> build_main_menu() {
   using namespace cmd;
   return {
-      submenu("&File",
-              {item("&New", New), item("&Open...", Open), item("&Close", Close), item("&Save", Save),
-               item("Save &As...", SaveAs), separator(), item("Data &Import...", DataImport),
-               item("Data &Export...", DataExport), separator(), item("P&rinter Setup...", PrinterSetup),
-               item("&Print", Print), separator(), item("&Transmit...", Transmit), separator(), item("E&xit", Exit)}),
-      submenu("&Edit", {item("&Undo", Undo), separator(), item("Cu&t", Cut), item("&Copy", Copy), item("&Paste", Paste),
-                        item("&Delete", Delete)}),
-      submenu("&View", {submenu("&Horizontal Zoom", {item("Zoom &In", HZoomIn), item("Zoom &Out", HZoomOut),
-                                                     item("Zoom Mi&n", HZoomMin), item("Zoom Ma&x", HZoomMax)}),
-                        submenu("&Vertical Zoom", {item("Zoom &In", VZoomIn), item("Zoom &Out", VZoomOut),
-                                                   item("Zoom Mi&n", VZoomMin), item("Zoom Ma&x", VZoomMax)}),
-                        separator(), submenu("&X Scale", {item("&Time", XScaleTime), item("&Length", XScaleLength)}),
-                        submenu("&Y Scale", {item("&Ampl", YScaleAmpl), item("&%", YScalePercent)}), separator(),
-                        item("&Select Scale...", SelectScale)}),
-      submenu("&Math", {item("Add Wave Form", AddWaveForm), item("Add Wave Buffer", AddWaveBuffer),
-                        item("Sub Wave Form", SubWaveForm), item("Sub Wave Buffer", SubWaveBuffer),
-                        item("Mul Wave Form", MulWaveForm), item("Mul Wave Buffer", MulWaveBuffer), separator(),
-                        item("&Clipping", Clipping), item("A&bs", Abs),
-                        submenu("&Mirror", {item("&Horizontal", MirrorHorizontal), item("&Vertical", MirrorVertical)}),
-                        item("&Offset", Offset), item("Smoo&th", Smooth), separator(), item("&Resize...", Resize)}),
-      submenu("&Options", {item("&Free Hand", FreeHand), item("&Line", Line), item("S&elect", Select), separator(),
-                           item("Select &All", SelectAll), separator(), item("&Wave Forms...", WaveForms),
-                           item("F&ormula...", Formula), separator(), item("&Tool Bar", ToolBar),
-                           item("&Status Bar", StatusBar), item("&View Window", ViewWindow)}),
-      submenu("&Help", {item("&About...", About)}),
+      submenu("&File", {item(New), item(Open), item(Close), item(Save), item(SaveAs), separator(), item(DataImport),
+                        item(DataExport), separator(), item(PrinterSetup), item(Print), separator(), item(Transmit),
+                        separator(), item(Exit)}),
+      submenu("&Edit", {item(Undo), separator(), item(Cut), item(Copy), item(Paste), item(Delete)}),
+      submenu("&View", {submenu("&Horizontal Zoom", {item(HZoomIn), item(HZoomOut), item(HZoomMin), item(HZoomMax)}),
+                        submenu("&Vertical Zoom", {item(VZoomIn), item(VZoomOut), item(VZoomMin), item(VZoomMax)}),
+                        separator(), submenu("&X Scale", {item(XScaleTime), item(XScaleLength)}),
+                        submenu("&Y Scale", {item(YScaleAmpl), item(YScalePercent)}), separator(), item(SelectScale)}),
+      submenu("&Math", {item(AddWaveForm), item(AddWaveBuffer), item(SubWaveForm), item(SubWaveBuffer),
+                        item(MulWaveForm), item(MulWaveBuffer), separator(), item(Clipping), item(Abs),
+                        submenu("&Mirror", {item(MirrorHorizontal), item(MirrorVertical)}), item(Offset), item(Smooth),
+                        separator(), item(Resize)}),
+      submenu("&Options",
+              {item(FreeHand), item(Line), item(Select), separator(), item(SelectAll), separator(), item(WaveForms),
+               item(Formula), separator(), item(ToolBar), item(StatusBar), item(ViewWindow)}),
+      submenu("&Help", {item(About)}),
   };
 }
 
 std::vector<MenuEntry> build_context_menu() {
   using namespace cmd;
-  return {item("Cansel", CancelDrag),
-          separator(),
-          item("&Free Hand", FreeHand),
-          item("&Line", Line),
-          item("&Select", Select),
-          separator(),
-          item("Select &All", SelectAll),
-          separator(),
-          item("&Wave Forms...", WaveForms),
-          separator(),
-          item("&Undo", Undo),
-          item("Cu&t", Cut),
-          item("&Copy", Copy),
-          item("&Paste", Paste),
-          item("&Delete", Delete)};
+  return {context_item(CancelDrag), separator(),         context_item(FreeHand),  context_item(Line),
+          context_item(Select),     separator(),         context_item(SelectAll), separator(),
+          context_item(WaveForms),  separator(),         context_item(Undo),      context_item(Cut),
+          context_item(Copy),       context_item(Paste), context_item(Delete)};
 }
 
 }  // namespace
@@ -76,65 +60,13 @@ const std::vector<MenuEntry>& main_menu() {
   return menu;
 }
 
-const std::vector<int>& document_only_commands() {
+const std::array<int, 20>& toolbar_layout() {
   using namespace cmd;
-  static const std::vector<int> ids = {Save,
-                                       SaveAs,
-                                       Close,
-                                       DataExport,
-                                       Print,
-                                       Transmit,
-                                       Undo,
-                                       Copy,
-                                       Cut,
-                                       Paste,
-                                       Delete,
-                                       AddWaveForm,
-                                       AddWaveBuffer,
-                                       SubWaveForm,
-                                       SubWaveBuffer,
-                                       MulWaveForm,
-                                       MulWaveBuffer,
-                                       Abs,
-                                       Clipping,
-                                       Offset,
-                                       Smooth,
-                                       Resize,
-                                       SelectAll,
-                                       WaveForms,
-                                       ViewWindow,
-                                       MirrorHorizontal,
-                                       MirrorVertical,
-                                       SelectScale,
-                                       Formula};
+  static const std::array<int, 20> ids = {
+      0, New,     Open,     Save, 0,      Undo,     Cut,  Copy, Paste, Delete,
+      0, HZoomIn, HZoomOut, 0,    Select, FreeHand, Line, 0,    0,     Exit,
+  };
   return ids;
-}
-
-const std::array<ToolbarEntry, 20>& toolbar_entries() {
-  using namespace cmd;
-  static const std::array<ToolbarEntry, 20> entries = {{
-      {0, ""},
-      {New, "New"},
-      {Open, "Open..."},
-      {Save, "Save"},
-      {0, ""},
-      {Undo, "Undo"},
-      {Cut, "Cut"},
-      {Copy, "Copy"},
-      {Paste, "Paste"},
-      {Delete, "Delete"},
-      {0, ""},
-      {HZoomIn, "Horizontal Zoom In"},
-      {HZoomOut, "Horizontal Zoom Out"},
-      {0, ""},
-      {Select, "Select "},
-      {FreeHand, "Free Hand"},
-      {Line, "Line"},
-      {0, ""},
-      {0, ""},
-      {Exit, "Exit"},
-  }};
-  return entries;
 }
 
 std::string clock_text(int hour, int minute, int second) {

@@ -1,6 +1,7 @@
 #pragma once
-// The main menu "MENU_MAIN", the toolbar and the document-only commands as
-// data, so that every door to a command is built from one table.
+// Where the commands stand: the main menu "MENU_MAIN", the zoom window's
+// context menu and the toolbar, by command id; every text and state comes
+// from the command table (shell/command_table.h).
 #include <array>
 #include <string>
 #include <vector>
@@ -22,16 +23,9 @@ const std::vector<MenuEntry>& main_menu();
 /// group), Select All, Wave Forms... and the five edit commands.
 const std::vector<MenuEntry>& context_menu();
 
-/// The document-only commands, greyed while no document is open.
-const std::vector<int>& document_only_commands();
-
-/// One toolbar position: a separator (id 0) or a button.
-struct ToolbarEntry {
-  int id = 0;
-  const char* tooltip = "";
-};
-/// The 20 toolbar positions in order.
-const std::array<ToolbarEntry, 20>& toolbar_entries();
+/// The 20 toolbar positions in order: a command id, or 0 for a separator
+/// (texts and images are the command table's).
+const std::array<int, 20>& toolbar_layout();
 
 /// The clock text: hour without a leading zero, "%d:%02d:%02d".
 std::string clock_text(int hour, int minute, int second);

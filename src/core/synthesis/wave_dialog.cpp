@@ -391,13 +391,13 @@ bool wave_dialog_shape_selected(AppState& state, WaveDialogSession& session, int
   return changed || read;
 }
 
-void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field, const std::string& text) {
+bool paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field, const std::string& text) {
   std::string& slot = session.texts[index_of(field)];
   slot = text;
   if (session.initialised && is_filtered(field)) {
     if (auto filtered = filter_wave_field(slot)) slot = *filtered;
   }
-  wave_dialog_notified(state, session, wave_field_control_id(field));
+  return wave_dialog_notified(state, session, wave_field_control_id(field));
 }
 
 std::optional<WaveFieldTexts> fill_wave_dialog_with(AppState& state, int shape,

@@ -77,9 +77,10 @@ bool wave_dialog_shape_selected(AppState& state, WaveDialogSession& session, int
 /// the fields were read (the preview is to be redrawn).
 bool wave_dialog_notified(AppState& state, WaveDialogSession& session, int control);
 
-/// A text put into `field` as a whole, as a paste does: it passes the field
-/// filter once (filtered fields only), then the recomputation rule runs.
-void paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field, const std::string& text);
+/// A text put into `field` as a whole, as typing or a paste does: it passes
+/// the field filter once (filtered fields only), then the recomputation rule
+/// runs. Returns true when the fields were read (the preview is to be redrawn).
+bool paste_wave_field(AppState& state, WaveDialogSession& session, WaveField field, const std::string& text);
 
 /// The dialog filled without a window: opened, `shape` chosen in the list,
 /// each text pasted into its field in the order given; the texts OK would

@@ -24,9 +24,11 @@ TEST(FileFormatNames, ChooseTheFormatByTheEndingInAnyCase) {
       {"wave.dat", FileFormat::Native}, {"csv", FileFormat::Native}, {"a.csv.bak", FileFormat::Native},
       {"", FileFormat::Native},         {"WAVE.TXT", FileFormat::Text}, {".txt", FileFormat::Text},
       {"txt", FileFormat::Native},      {"wave.txt.dat", FileFormat::Native}, {"wavetxt", FileFormat::Native},
+      {"x.MAT", FileFormat::Mat},       {"w.Npz", FileFormat::Npz},
   };
   for (const auto& c : cases) EXPECT_EQ(format_from_name(c.path), c.format) << c.path;
-  for (FileFormat f : {FileFormat::Native, FileFormat::Text, FileFormat::Csv, FileFormat::Wav, FileFormat::Npy}) {
+  for (FileFormat f : {FileFormat::Native, FileFormat::Text, FileFormat::Csv, FileFormat::Wav, FileFormat::Npy,
+                       FileFormat::Mat, FileFormat::Npz}) {
     EXPECT_EQ(format_from_word(format_word(f)), f);
   }
   EXPECT_EQ(format_from_word("CSV"), std::nullopt);
@@ -241,6 +243,27 @@ TEST_F(DataImportByName, ScaleDialogOpensWithWhatTheFileImplies) {
   // The file's values met the chosen scale: 99 V and 30000 V were clamped.
   EXPECT_EQ(host.warnings.size(), 2u);
   EXPECT_EQ(state->document_counter, 4);
+}
+
+TEST_F(DataImportByName, MatlabAndArchiveFilesGoBothWaysByName) {
+  for (const char* name : {"w.mat", "w.NPZ"}) {
+    SCOPED_TRACE(name);
+    auto exported = state_holding({2047, -2047, 5, -6}, 44100, 2.5f);
+    exported->document_open = true;
+    host.path = folder.file(name);
+    data_export(*exported, host);
+    EXPECT_EQ(exported->document_name, host.path);
+    host.scale_openings.clear();
+    auto imported = std::make_unique<AppState>();
+    data_import(*imported, host);
+    // SELECT SCALE opens with the scale the file carries.
+    ASSERT_EQ(host.scale_openings.size(), 1u);
+    EXPECT_EQ(host.scale_openings[0].sampling, "44100");
+    EXPECT_EQ(host.scale_openings[0].amplitude, "2.5");
+    ASSERT_TRUE(imported->document_open);
+    EXPECT_EQ(codes_of(imported->doc), codes_of(exported->doc));
+  }
+  EXPECT_TRUE(host.refusals.empty()) << host.refusals.front();
 }
 
 TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {

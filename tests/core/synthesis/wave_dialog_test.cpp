@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <memory>
 
@@ -300,10 +302,12 @@ TEST(WaveDialogWords, ScriptWordsMapToShapesAndFields) {
   EXPECT_FALSE(wave_field_from_word("amplitude"));
 }
 
-TEST(WaveDialogWords, ControlIdentifiers) {
-  const int ids[] = {102, 101, 104, 108, 106, 112, 105, 109};
+// The recomputation rule tells the controls apart by identifier: each field,
+// the shape list and OK (the last control at opening) have their own.
+TEST(WaveDialogWords, EveryControlHasItsOwnIdentifier) {
+  std::set<int> ids = {kIdWaveShapeList, 1};
   for (int i = 0; i < kWaveFieldCount; ++i) {
-    EXPECT_EQ(wave_field_control_id(static_cast<WaveField>(i)), ids[i]);
+    EXPECT_TRUE(ids.insert(wave_field_control_id(static_cast<WaveField>(i))).second) << i;
   }
 }
 

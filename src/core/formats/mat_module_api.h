@@ -1,0 +1,55 @@
+#pragma once
+/* The C interface of the MATLAB file module (zrt770-mat.so). libmatio
+ * brings HDF5 and its dependencies, which no other file needs, so the
+ * module is loaded only when a .mat file is read or written. The loader
+ * looks up kMatModuleEntryName, calls it with the version it was built
+ * for and takes the table only when the module answers with that same
+ * version. */
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { ZRT770_MAT_MODULE_VERSION = 1 };
+
+#define ZRT770_MAT_MODULE_ENTRY "zrt770_mat_entry"
+
+/* What a read gives: the chosen vector's values converted to double (the
+ * module allocates them; release them with the table's release), the
+ * scalars fs and amplitude where the file has them, and whether the file
+ * holds other variables. */
+struct zrt770_mat_read {
+  double* values;
+  size_t count;
+  int has_sampling;
+  double sampling;
+  int has_amplitude;
+  double amplitude;
+  int holds_more;
+  char error[512]; /* why the file was refused, when read returns 0 */
+};
+
+struct zrt770_mat_module {
+  int version; /* ZRT770_MAT_MODULE_VERSION of the module */
+  /* Reads a MAT file of format 4, 5 or 7.3 from its bytes: the variable
+   * `variable` (empty: the first real numeric vector). 1 on success. */
+  int (*read)(const char* bytes, size_t size, const char* variable, struct zrt770_mat_read* out);
+  /* The same for the file at `path`, which libmatio opens itself. */
+  int (*read_path)(const char* path, const char* variable, struct zrt770_mat_read* out);
+  /* A format 5 file of the double vector y (count values) and the double
+   * scalars fs and amplitude into *bytes (released with release). 1 on
+   * success, else 0 with the reason in error. */
+  int (*write)(const double* y, size_t count, double fs, double amplitude, char** bytes, size_t* size, char* error,
+               size_t error_size);
+  void (*release)(void* memory);
+};
+
+/* The entry: the table when `version` is the module's own, else a table
+ * whose only meaningful field is the module's version (read and write are
+ * then null). */
+typedef const struct zrt770_mat_module* (*zrt770_mat_module_entry)(int version);
+
+#ifdef __cplusplus
+}
+#endif
