@@ -150,7 +150,8 @@ TEST_F(Arguments, ScaleTextsReadInPartOrLimitedAreReported) {
 }
 
 TEST_F(Arguments, EmptyOrZeroWaveformsAreReported) {
-  write_file(file("notes.txt"), "hello, world\n");  // no V anywhere: no samples
+  // Our own beginning and no V anywhere: no samples.
+  write_file(file("notes.txt"), "SAMPLING  = \r\nhello, world\n");
   write_file(file("zero.txt"), "SAMPLING  = 100.0 Hz,AMPLITUDE = ,\r\n 1.000 V");
   struct Case {
     std::vector<std::string> args;
@@ -174,6 +175,14 @@ TEST_F(Arguments, EmptyOrZeroWaveformsAreReported) {
     for (const auto& w : c.warnings) expected += "zrt770: " + c.args[1] + ": " + w + "\n";
     EXPECT_EQ(r.err, expected) << c.args[0];
   }
+  // Another program's .txt file is read as delimited values, and refused
+  // when it holds none.
+  write_file(file("other.txt"), "hello, world\n");
+  const ToolRun other = run({"info", file("other.txt")});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "zrt770: " + file("other.txt") +
+                           ": not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited "
+                           "values: no numbers\n");
   // send refuses such a waveform before it opens the port.
   const ToolRun refused = run({"send", zero, "--port", device_});
   EXPECT_EQ(refused.status, 1);

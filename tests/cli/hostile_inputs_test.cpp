@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "cli_test_support.h"
@@ -82,7 +83,13 @@ TEST_F(HostileInputs, StayBoundedAndSayTheTrueReason) {
   write_sparse(file("big.npy"), npy_head(values), 128 + values * 8);
   const std::uint32_t frames = 29'868'928;  // 120 MB of stereo 16-bit
   write_sparse(file("big.wav"), wav_head(2, frames * 4), 44 + std::uint64_t{frames} * 4);
-  write_sparse(file("big.csv"), "1\n", big);
+  {
+    // 80 MB of rows, written as they are (a sparse file holds no rows).
+    std::ofstream csv(file("big.csv"), std::ios::binary);
+    std::string block;
+    for (std::size_t i = 0; i < (std::size_t{1} << 20); ++i) block += "0.5\n";
+    for (int i = 0; i < 20; ++i) csv << block;
+  }
   const std::size_t header = std::size_t{1} << 20;
   write_sparse(file("header.npy"), npy_head(1000, 2, header), 12 + header + 8000);
 
@@ -102,11 +109,10 @@ TEST_F(HostileInputs, StayBoundedAndSayTheTrueReason) {
        {"info", "big.wav"},
        0,
        "only the first 131072 values were kept; 29737856 value(s) were dropped"},
-      // Until the CSV reader reads in chunks; then: 0 and the dropped count.
       {"big.csv",
        {"info", "big.csv"},
-       1,
-       "a CSV file of more than 67108864 bytes, more than the CSV reader takes"},
+       0,
+       "only the first 131072 values were kept; 20840448 value(s) were dropped"},
       {"header.npy",
        {"info", "header.npy"},
        1,

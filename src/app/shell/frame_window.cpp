@@ -373,4 +373,9 @@ void FrameWindow::open_file_argument(const std::string& path) {
   update_actions();
 }
 
+void FrameWindow::show_open_document() {
+  sync_document_window();
+  update_actions();
+}
+
 }  // namespace zrt::app

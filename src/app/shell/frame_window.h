@@ -43,6 +43,9 @@ class FrameWindow : public QMainWindow {
   /// format is imported as Data Import does (with SELECT SCALE where the
   /// format needs it).
   void open_file_argument(const std::string& path);
+  /// Shows the document that was made open in the state from outside the
+  /// commands (a recovered one).
+  void show_open_document();
   /// The frame's caption, also the caption of its message boxes.
   static QString title();
   /// The desktop's standard key of menu command `id` (New, Open, Save, Print,

@@ -18,6 +18,14 @@ struct ImportedValues {
   bool fractions = false;                    // WAV: fractions of full scale; else volts
   std::optional<double> sampling_frequency;  // Hz, when the file carries it
   std::optional<double> amplitude_range;     // V, from the comment this program writes
+  std::vector<std::string> warnings;         // what the reader guessed or changed
+};
+
+/// The steps of a time column that vary too much to give one sampling frequency.
+struct StepRange {
+  double smallest = 0;  // s
+  double largest = 0;   // s
+  double median = 0;    // s
 };
 
 /// A reader's answer: the values, or the reason the file was refused.
@@ -28,12 +36,25 @@ struct DecodedFile {
   /// columns or metadata, other channels, other variables, another element
   /// type): Save then asks for a new name instead of replacing it.
   bool holds_more = false;
+  std::optional<StepRange> uneven_steps;  // CSV: refused for these steps; resampling would read it
 };
 
 /// A refusal with `reason`.
-inline DecodedFile refuse(std::string reason) { return {std::nullopt, std::move(reason), false}; }
+inline DecodedFile refuse(std::string reason) {
+  DecodedFile refused;
+  refused.error = std::move(reason);
+  return refused;
+}
 
-/// A CSV, WAV or NumPy reader as the bytes arrive (fed by read_source).
+/// The values read.
+inline DecodedFile accept(ImportedValues wave) {
+  DecodedFile accepted;
+  accepted.wave = std::move(wave);
+  return accepted;
+}
+
+/// A CSV, WAV, NumPy or MATLAB reader as the bytes arrive (fed by
+/// read_source).
 class ValueReader : public ByteReader {
  public:
   /// The values, or why the file is refused. `cut_short`: a stream was
@@ -55,7 +76,7 @@ DecodedFile collect_values(std::size_t count, ValueAt value_at, ImportedValues w
     wave.values[i] = v;
   }
   wave.dropped = count - kept;
-  return {std::move(wave), {}, false};
+  return accept(std::move(wave));
 }
 
 /// The nearest code of one value: volts over `amplitude_range` (fractions

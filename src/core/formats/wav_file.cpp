@@ -169,7 +169,9 @@ DecodedFile decode_wav(SF_VIRTUAL_IO& io, void* user, int channel) {
   }
   if (values.empty()) return refuse("no numbers");
   wave.dropped = total - values.size();
-  return {std::move(wave), {}, channels > 1};
+  DecodedFile decoded = accept(std::move(wave));
+  decoded.holds_more = channels > 1;
+  return decoded;
 }
 
 // Keeps the bytes of a file that fits in memory (or the first
