@@ -143,6 +143,8 @@ int run_cli(int argc, const char* const* argv) {
   add_ports_command(app, exit_code);
   add_instrument_command(app, exit_code);
   add_plot_command(app, exit_code);
+  add_measure_command(app, exit_code);
+  add_spectrum_command(app, exit_code);
   try {
     std::vector<std::string> args = formula_expression_as_option(argc, argv);
     std::reverse(args.begin(), args.end());  // CLI11 takes them last first

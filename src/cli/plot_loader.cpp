@@ -21,9 +21,8 @@ std::vector<std::filesystem::path> module_candidates() {
   return {folder / "zrt770-plot.so", folder / ".." / ZRT_PLOT_MODULE_RELATIVE_DIR / "zrt770-plot.so"};
 }
 
-}  // namespace
-
-bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error) {
+// The module's entry `name` once its version matches; nullptr with `error` set.
+void* module_entry(const char* name, std::string& error) {
   std::string tried;
   for (const auto& candidate : module_candidates()) {
     std::error_code ec;
@@ -37,7 +36,7 @@ bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::stri
     if (module == nullptr) {
       const char* reason = ::dlerror();
       error = "cannot load the drawing module: " + std::string(reason != nullptr ? reason : candidate.string());
-      return false;
+      return nullptr;
     }
     const std::string where = candidate.lexically_normal().string();
     auto* version_entry = reinterpret_cast<PlotVersionEntry>(::dlsym(module, kPlotVersionName));
@@ -48,17 +47,27 @@ bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::stri
               std::to_string(found.document_size) + " bytes), this program needs version " +
               std::to_string(wanted.abi_version) + " (document " + std::to_string(wanted.document_size) +
               " bytes): install the module of the same build";
-      return false;
+      return nullptr;
     }
-    auto* entry = reinterpret_cast<PlotEntry>(::dlsym(module, kPlotEntryName));
-    if (entry == nullptr) {
-      error = "cannot load the drawing module: " + candidate.string() + " has no " + kPlotEntryName;
-      return false;
-    }
-    return entry(doc, page_width, format, bytes, error);
+    void* entry = ::dlsym(module, name);
+    if (entry == nullptr) error = "cannot load the drawing module: " + candidate.string() + " has no " + name;
+    return entry;
   }
   error = "cannot find the drawing module (looked for " + tried + ")";
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error) {
+  auto* entry = reinterpret_cast<PlotEntry>(module_entry(kPlotEntryName, error));
+  return entry != nullptr && entry(doc, page_width, format, bytes, error);
+}
+
+bool draw_spectrum_plot(const Spectrum& spectrum, const std::optional<PeakSummary>& summary, PlotFormat format,
+                        std::string& bytes, std::string& error) {
+  auto* entry = reinterpret_cast<SpectrumEntry>(module_entry(kSpectrumEntryName, error));
+  return entry != nullptr && entry(spectrum, summary ? &*summary : nullptr, format, bytes, error);
 }
 
 }  // namespace zrt::cli

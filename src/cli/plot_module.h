@@ -2,9 +2,11 @@
 // `zrt770 plot` draws with Qt Gui, which no other command needs: the drawing
 // lives in a module of its own (zrt770-plot.so) that only `plot` loads, so
 // every other command starts without loading Qt.
+#include <optional>
 #include <string>
 
 #include "document/app_state.h"
+#include "measure/spectrum.h"
 
 namespace zrt::cli {
 
@@ -18,7 +20,7 @@ inline constexpr const char* kPlotEntryName = "zrt770_plot_bytes";
 /// its version through a plain C function (looked up by kPlotVersionName),
 /// which any build can call safely. Raise kPlotAbiVersion whenever the
 /// entry's signature or a type it passes changes.
-inline constexpr int kPlotAbiVersion = 1;
+inline constexpr int kPlotAbiVersion = 2;  // 2: the spectrum entry
 inline constexpr const char* kPlotVersionName = "zrt770_plot_version";
 extern "C" {
 struct Zrt770PlotVersion {
@@ -36,9 +38,19 @@ constexpr Zrt770PlotVersion plot_version() { return {kPlotAbiVersion, sizeof(Doc
 using PlotEntry = bool (*)(const Document& doc, int page_width, PlotFormat format, std::string& bytes,
                            std::string& error);
 
+/// The spectrum plot's entry, looked up by this name: the plot of
+/// `spectrum` (with its peak summary, or none) as PDF or PNG bytes.
+inline constexpr const char* kSpectrumEntryName = "zrt770_spectrum_bytes";
+using SpectrumEntry = bool (*)(const Spectrum& spectrum, const PeakSummary* summary, PlotFormat format,
+                               std::string& bytes, std::string& error);
+
 /// Loads the module (beside the program, or in its installed place) and
 /// draws. False with `error` set when the module cannot be loaded, is of
 /// another version, or the drawing fails.
 bool draw_plot(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error);
+
+/// The spectrum plot through the same module; false with `error` set as draw_plot.
+bool draw_spectrum_plot(const Spectrum& spectrum, const std::optional<PeakSummary>& summary, PlotFormat format,
+                        std::string& bytes, std::string& error);
 
 }  // namespace zrt::cli

@@ -30,7 +30,7 @@ for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/lib/$(dpkg-architecture -qDEB_
   usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml \
   usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
   usr/share/man/man1/zrt770.1.gz usr/share/man/man1/zrt770-editor.1.gz \
-  usr/share/bash-completion/completions/zrt770 usr/share/doc/zrt770/changelog.gz; do
+  usr/share/bash-completion/completions/zrt770 usr/share/doc/zrt770/changelog.gz usr/share/doc/zrt770/copyright; do
   grep -qx "./$f" "$tmp/contents" || fail "the package lacks /$f"
 done
 grep -v '^\./usr/' "$tmp/contents" | grep -q . && fail "files outside /usr: $(grep -v '^\./usr/' "$tmp/contents")"
@@ -40,6 +40,13 @@ for f in "$tmp"/root/usr/share/man/man1/*.gz; do gunzip "$f"; done
 hits=$(grep -rlF "$source" "$tmp/root")
 [ -z "$hits" ] || fail "build paths in: $hits"
 file "$tmp/root/usr/bin/zrt770" | grep -q ', stripped' || fail "zrt770 is not stripped"
+
+# The copyright file: Debian's machine-readable format, the project's licence.
+copyright=$tmp/root/usr/share/doc/zrt770/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
+cmp -s "$source/data/debian/copyright" "$copyright" || fail "the installed copyright file differs from data/debian/copyright"
 
 # The MATLAB file module: the installed tool finds it in its library folder,
 # and says so plainly when it is missing or of another version.
@@ -59,9 +66,8 @@ else
   fail "the installed zrt770 cannot write and read a .mat file: $(cat "$tmp/mat.err")"
 fi
 
-# Debian's own package checker; the licence of the project is not decided yet,
-# so there is no copyright file to ship.
-lintian --fail-on error,warning --suppress-tags no-copyright-file "$deb" >"$tmp/lintian.log" 2>&1 ||
+# Debian's own package checker (its copyright-format checks included).
+lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
   { grep -v '^running with root' "$tmp/lintian.log" >&2; fail "lintian"; }
 
 [ $failures -eq 0 ] && echo "package $deb: all checks passed"

@@ -15,18 +15,21 @@
 #include <functional>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/window_caption.h"
 #include "document/command_ids.h"
 #include "document/math_ops.h"
 #include "editor/document_window.h"
 #include "editor/view_window.h"
 #include "formats/file_commands.h"
 #include "formats/waveform_files.h"
+#include "measure/measure_views.h"
 #include "printing/print_commands.h"
 #include "resources/fonts.h"
 #include "resources/images.h"
 #include "shell/command_actions.h"
 #include "shell/frame_host.h"
 #include "shell/menu_model.h"
+#include "shell/screen_fit.h"
 #include "shell/status_bar.h"
 #include "transfer/settings.h"
 #include "transfer/transmit.h"
@@ -66,6 +69,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   setWindowTitle(title());
   setWindowIcon(application_icon());
   build_menu();
+  measure_ = std::make_unique<MeasureViews>(state_, *this);
 
   auto* client = new FrameClient;
   setCentralWidget(client);
@@ -91,7 +95,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
     if (state_.document_open || state_.transfer_busy) manager.cancel();
   });
-  resize(1024, 768);
+  open_within_screen(this, QSize(1024, 768));
 }
 
 FrameWindow::~FrameWindow() {
@@ -243,6 +247,7 @@ void FrameWindow::create_document_window() {
     return closed;
   };
   hooks.destroyed = [this] { write_settings(); };
+  measure_->watch(hooks.zoom);
   document_ = new DocumentWindow(state_, std::move(hooks));
   subwindow_ = client_->addSubWindow(document_);
   subwindow_->setObjectName(QStringLiteral("Korvane2"));
@@ -274,6 +279,7 @@ void FrameWindow::sync_document_window() {
     subwindow_->setWindowTitle(QString::fromStdString(state_.document_name));
     document_->repaint_all();
   }
+  measure_->follow_document();
 }
 
 void FrameWindow::repaint_document() {
@@ -288,6 +294,7 @@ bool FrameWindow::exit_requested() {
   if (state_.document_open) return false;
   QMessageBox box(QMessageBox::Question, title(), QStringLiteral("Exit Application"),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
+  set_dialog_caption(&box, box.windowTitle());
   if (box.exec() != QMessageBox::Ok) return false;
   shut_down();
   return true;
@@ -333,6 +340,7 @@ void FrameWindow::apply_effects(const CommandEffects& effects) {
   // Every command that changes the document or its scales relies on this.
   if (effects.refresh) sync_document_window();
   update_actions();
+  measure_->follow_document();
 }
 
 void FrameWindow::show_toggled(int id) {
@@ -340,6 +348,9 @@ void FrameWindow::show_toggled(int id) {
     toolbar_->setVisible(state_.transfer.toolbar_visible);
   } else if (id == cmd::StatusBar) {
     status_->setVisible(state_.transfer.statusbar_visible);
+  } else if (id == cmd::Measurements) {
+    measure_->follow_document();
+    return;
   } else {
     if (!document_) return;
     document_->view_window()->setVisible(state_.view_window_visible);
@@ -360,6 +371,7 @@ void FrameWindow::run_window_command(int id) {
       if (exit_requested()) close();
       break;
     case cmd::About: show_about_dialog(this); break;
+    case cmd::Spectrum: measure_->show_spectrum(); break;
     case cmd::CancelDrag:
       if (document_) document_->zoom_window()->cancel_drag();
       break;

@@ -23,6 +23,7 @@ namespace zrt::app {
 
 class DocumentWindow;
 class FrameHost;
+class MeasureViews;
 class PrintCommands;
 class StatusBar;
 
@@ -63,6 +64,7 @@ class FrameWindow : public QMainWindow {
   QMdiArea* client_area() const { return client_; }
   QWidget* frame_client() const { return centralWidget(); }
   DocumentWindow* document_window() const { return document_; }
+  MeasureViews& measure_views() const { return *measure_; }
 
   /// Layout on resize, with the client area's width and height.
   void lay_out_client();
@@ -96,6 +98,7 @@ class FrameWindow : public QMainWindow {
   QString settings_path_;
   std::unique_ptr<FrameHost> host_;
   std::unique_ptr<PrintCommands> printing_;
+  std::unique_ptr<MeasureViews> measure_;
   QToolBar* toolbar_ = nullptr;
   StatusBar* status_ = nullptr;
   QMdiArea* client_ = nullptr;
