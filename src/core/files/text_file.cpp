@@ -12,8 +12,9 @@
 namespace zrt {
 namespace {
 
-constexpr std::size_t kTokenLimit = 11;
 constexpr int kValuesPerLine = 8;
+
+}  // namespace
 
 // A file written by Data Export holds at most 4095 different value texts, so
 // each token's code is computed once and looked up after that: the same
@@ -59,8 +60,6 @@ class TokenCodes {
   std::vector<Entry> entries_ = std::vector<Entry>(kSlots);
 };
 
-}  // namespace
-
 std::string text_file_bytes(const Document& doc) {
   const int last = doc.last_index < kMaxIndex ? doc.last_index : kMaxIndex;
   std::string out;
@@ -89,62 +88,79 @@ std::string text_file_bytes(const Document& doc) {
   return out;
 }
 
-void parse_text_file(std::string_view bytes, Document& doc) {
-  std::size_t pos = 0;
-  doc.sampling_frequency = saturate_to_int(read_header_field(bytes, pos));
-  doc.amplitude_range = saturate_to_float(read_header_field(bytes, pos));
-  const char* p = bytes.data() + pos;
-  const char* const end = bytes.data() + bytes.size();
-  char token[kTokenLimit];
-  TokenCodes codes(doc.amplitude_range);
-  for (int index = 0; index < kBufferSize; ++index) {
-    std::size_t length = 0;
-    std::uint64_t low = 0;
-    std::uint32_t high = 0;
-    bool complete = false;
-    while (p < end) {
-      const char c = *p++;
-      if (c == '\r' || c == '\n' || c == ' ') continue;
-      const auto byte = static_cast<unsigned char>(c);
-      if (length < 8) {
-        low |= static_cast<std::uint64_t>(byte) << (8 * length);
-      } else {
-        high |= static_cast<std::uint32_t>(byte) << (8 * (length - 8));
-      }
-      token[length++] = c;
-      if (c == 'V' || length == kTokenLimit) {
-        complete = true;
-        break;
-      }
+TextReader::TextReader(Document& doc) : doc_(doc) {}
+TextReader::~TextReader() = default;
+
+void TextReader::feed(std::string_view chunk) {
+  const char* p = chunk.data();
+  const char* const end = p + chunk.size();
+  while (p < end && stage_ != Stage::Tokens && stage_ != Stage::Full) {
+    if (!field_.take(*p++)) continue;
+    if (stage_ == Stage::Sampling) {
+      doc_.sampling_frequency = saturate_to_int(field_.value());
+      field_ = {};
+      stage_ = Stage::Amplitude;
+    } else {
+      doc_.amplitude_range = saturate_to_float(field_.value());
+      codes_ = std::make_unique<TokenCodes>(doc_.amplitude_range);
+      stage_ = Stage::Tokens;
     }
-    // A token cut off by the end of the file is dropped.
-    if (!complete) break;
-    doc.last_index = index;
-    doc.samples[static_cast<std::size_t>(index)] = codes.code_of(token, length, low, high);
+  }
+  if (stage_ != Stage::Tokens) return;
+  while (p < end) {
+    const char c = *p++;
+    if (c == '\r' || c == '\n' || c == ' ') continue;
+    const auto byte = static_cast<unsigned char>(c);
+    if (length_ < 8) {
+      low_ |= static_cast<std::uint64_t>(byte) << (8 * length_);
+    } else {
+      high_ |= static_cast<std::uint32_t>(byte) << (8 * (length_ - 8));
+    }
+    token_[length_++] = c;
+    if (c != 'V' && length_ < kTokenLimit) continue;
+    doc_.last_index = index_;
+    doc_.samples[static_cast<std::size_t>(index_)] = codes_->code_of(token_, length_, low_, high_);
+    length_ = 0;
+    low_ = 0;
+    high_ = 0;
+    if (++index_ == kBufferSize) {
+      stage_ = Stage::Full;
+      return;
+    }
   }
 }
 
+void TextReader::finish() {
+  if (stage_ == Stage::Sampling) {
+    doc_.sampling_frequency = saturate_to_int(field_.value());
+    doc_.amplitude_range = 0.0f;
+  } else if (stage_ == Stage::Amplitude) {
+    doc_.amplitude_range = saturate_to_float(field_.value());
+  }
+}
+
+void parse_text_file(std::string_view bytes, Document& doc) {
+  TextReader reader(doc);
+  reader.feed(bytes);
+  reader.finish();
+}
+
 bool read_text_file(const std::string& path, Document& doc, std::string* error) {
-  const auto bytes = read_whole_file(path, error);
-  if (!bytes) {
+  TextReader reader(doc);
+  const SourceRead read = read_source(path, SourceAccess::RegularFiles, reader);
+  if (!read.ok) {
     // An unreadable file reads as an empty one.
     doc.sampling_frequency = 0;
     doc.amplitude_range = 0.0f;
+    if (error != nullptr) *error = read.error;
     return false;
   }
-  parse_text_file(*bytes, doc);
+  reader.finish();
   return true;
 }
 
 bool write_text_file(const std::string& path, const Document& doc, std::string* error) {
   return write_file_atomically(path, text_file_bytes(doc), error);
-}
-
-bool has_text_extension(std::string_view path) {
-  if (path.size() < 4) return false;
-  const std::string_view tail = path.substr(path.size() - 4);
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return tail[0] == '.' && lower(tail[1]) == 't' && lower(tail[2]) == 'x' && lower(tail[3]) == 't';
 }
 
 }  // namespace zrt

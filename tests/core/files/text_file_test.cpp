@@ -109,16 +109,5 @@ TEST(TextFileWrite, WritesThroughTheFileAndLeavesSavedAlone) {
   EXPECT_FALSE(write_text_file(folder.file("no_such_folder/wave.txt"), *doc));
 }
 
-TEST(TextExtension, MatchesTheLastFourCharactersInAnyCase) {
-  struct Case {
-    const char* path;
-    bool text;
-  };
-  const Case cases[] = {{"wave.txt", true},      {"WAVE.TXT", true},  {"a.TxT", true},
-                        {".txt", true},          {"wave.dat", false}, {"txt", false},
-                        {"wave.txt.dat", false}, {"wavetxt", false},  {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(has_text_extension(c.path), c.text) << c.path;
-}
-
 }  // namespace
 }  // namespace zrt
