@@ -305,9 +305,11 @@ ReadReport load_text(AppState& state, const DocumentSource& source, const ReadOp
     bool resampled = false;
     auto decoded = resample_if_asked(source, reader.finish_as_values(read.cut_short), csv_options, host, resampled);
     if (!decoded) return cancelled();
-    return fill_from_decoded(
+    ReadReport report = fill_from_decoded(
         state, source, std::move(*decoded), csv_options, host, resampled,
         [&](const ReadOptions& o) { return decode_source(source, FileFormat::Csv, o); }, kDelimitedTextWarning);
+    report.read_as_delimited = true;
+    return report;
   }
   create_document(state, host, source.name);
   state.doc.sampling_frequency = scratch->sampling_frequency;

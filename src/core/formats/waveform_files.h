@@ -46,6 +46,7 @@ struct ReadReport {
   std::vector<std::string> warnings;  // clamped, dropped and limited values
   int clamped = 0;
   std::size_t dropped = 0;
+  bool read_as_delimited = false;  // a .txt file that is not the text data file
   bool ok() const { return error.empty() && result != LoadResult::Cancelled; }
 };
 
