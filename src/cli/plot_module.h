@@ -13,28 +13,27 @@ enum class PlotFormat { Pdf, Png };
 /// The module's entry point, looked up by this name.
 inline constexpr const char* kPlotEntryName = "zrt770_plot_bytes";
 
-/// The entry passes C++ types, so the program and the module must come
-/// from the same build: before it is called, the loader asks the module for
-/// its version through a plain C function (looked up by kPlotVersionName),
-/// which any build can call safely. Raise kPlotAbiVersion whenever the
-/// entry's signature or a type it passes changes.
-inline constexpr int kPlotAbiVersion = 1;
-inline constexpr const char* kPlotVersionName = "zrt770_plot_version";
-extern "C" {
-struct Zrt770PlotVersion {
-  int abi_version;
-  unsigned long document_size;  // sizeof(Document) in the module's build
-};
-}
-using PlotVersionEntry = Zrt770PlotVersion (*)();
-/// This program's side of the check.
-constexpr Zrt770PlotVersion plot_version() { return {kPlotAbiVersion, sizeof(Document)}; }
-
 /// The entry's type: the printed page for `page_width` device units as the
 /// complete bytes of a PDF or PNG file into `bytes`; false with `error` set
 /// when drawing fails.
 using PlotEntry = bool (*)(const Document& doc, int page_width, PlotFormat format, std::string& bytes,
                            std::string& error);
+
+/// The module's table (modules/module_loader.h; entry zrt770_plot_entry).
+/// The drawing passes C++ types, so the program and the module must come
+/// from the same build: raise kPlotAbiVersion whenever the entry's
+/// signature or a type it passes changes; the document's size is compared
+/// as well before anything is drawn.
+inline constexpr int kPlotAbiVersion = 2;
+extern "C" {
+struct Zrt770PlotModule {
+  int version;
+  unsigned long document_size;  // sizeof(Document) in the module's build
+  PlotEntry draw;
+};
+}
+/// This program's side of the check, and the module's table without its entry.
+constexpr Zrt770PlotModule plot_module_table(PlotEntry draw) { return {kPlotAbiVersion, sizeof(Document), draw}; }
 
 /// Loads the module (beside the program, or in its installed place) and
 /// draws. False with `error` set when the module cannot be loaded, is of

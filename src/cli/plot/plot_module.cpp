@@ -76,14 +76,14 @@ bool plot_bytes(const Document& doc, int page_width, PlotFormat format, std::str
 
 }  // namespace zrt::cli
 
-extern "C" __attribute__((visibility("default"))) bool zrt770_plot_bytes(const zrt::Document& doc, int page_width,
-                                                                         zrt::cli::PlotFormat format,
-                                                                         std::string& bytes, std::string& error) {
-  static_assert(std::is_same_v<decltype(&zrt770_plot_bytes), zrt::cli::PlotEntry>);
-  return zrt::cli::plot_bytes(doc, page_width, format, bytes, error);
-}
+namespace {
 
-extern "C" __attribute__((visibility("default"))) zrt::cli::Zrt770PlotVersion zrt770_plot_version() {
-  static_assert(std::is_same_v<decltype(&zrt770_plot_version), zrt::cli::PlotVersionEntry>);
-  return zrt::cli::plot_version();
+constexpr zrt::cli::Zrt770PlotModule kTable = zrt::cli::plot_module_table(zrt::cli::plot_bytes);
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const zrt::cli::Zrt770PlotModule* zrt770_plot_entry(int version) {
+  static_assert(std::is_same_v<decltype(&zrt770_plot_entry), const zrt::cli::Zrt770PlotModule* (*)(int)>);
+  (void)version;  // the table says its own version; the loader compares
+  return &kTable;
 }
