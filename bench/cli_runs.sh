@@ -27,7 +27,7 @@ awk 'BEGIN { srand(7); print "time (s),voltage (V)";
              for (i = 0; i < 131072; i++) printf "%.17g,%.17g\n", i / 1e6, (rand() * 2 - 1) * 7.5 }' > full.csv
 
 # name -> command, in the order of the report
-names=(true version cat_dat copy_dat to_text cat_txt copy_txt to_native cat_csv csv cat_wav wav cat_npy npy)
+names=(true version cat_dat copy_dat to_text cat_txt copy_txt to_native cat_csv csv cat_wav wav cat_npy npy spectrum measure)
 cmd_true() { /bin/true; }
 cmd_version() { "$tool" --version >/dev/null; }
 cmd_cat_dat() { cat full.dat >copy.dat; }
@@ -42,6 +42,8 @@ cmd_cat_wav() { cat full.wav >copy.wav; }
 cmd_wav() { "$tool" convert full.wav out_wav.dat; }
 cmd_cat_npy() { cat full.npy >copy.npy; }
 cmd_npy() { "$tool" convert full.npy out_npy.dat; }
+cmd_spectrum() { "$tool" spectrum full.dat -o spectrum.csv; }
+cmd_measure() { "$tool" measure full.dat >/dev/null; }
 
 for n in "${names[@]}"; do "cmd_$n"; done  # warm the caches once
 for _ in $(seq "$rounds"); do
@@ -56,7 +58,7 @@ for _ in $(seq "$rounds"); do
 done > times
 
 awk -v rounds="$rounds" -v base="$base" '
-  BEGIN { split("true version cat_dat copy_dat to_text cat_txt copy_txt to_native cat_csv csv cat_wav wav cat_npy npy", names, " ")
+  BEGIN { split("true version cat_dat copy_dat to_text cat_txt copy_txt to_native cat_csv csv cat_wav wav cat_npy npy spectrum measure", names, " ")
           for (i in names) col[names[i]] = i }
   { for (i = 1; i <= NF; i++) t[NR, i] = $i }
   function median(a, n,   i, j, x) {
@@ -82,6 +84,9 @@ awk -v rounds="$rounds" -v base="$base" '
     printf "  %-34s %7.2f ms  (goal <= 10 ms)\n", "", med("csv")
     row("convert WAV -> native:", "wav", "cat_wav", "cat of the WAV file", "2")
     row("convert NumPy -> native:", "npy", "cat_npy", "cat of the NumPy file", "2")
+    row("spectrum native -> CSV:", "spectrum", "cat_dat", "cat of the native file", "")
+    printf "  %-34s %7.2f ms  (goal <= 30 ms)\n", "", med("spectrum")
+    row("measure of the full waveform:", "measure", "cat_dat", "cat of the native file", "")
     printf "  anchors: cat native %.2f ms, text %.2f ms, CSV %.2f ms, WAV %.2f ms, NumPy %.2f ms; copy_rename native %.2f ms, text %.2f ms\n",
       med("cat_dat"), med("cat_txt"), med("cat_csv"), med("cat_wav"), med("cat_npy"), med("copy_dat"), med("copy_txt")
   }' times

@@ -15,6 +15,7 @@ for p in "$editor" "$map_wait" "$floor"; do
   [ -x "$p" ] || { echo "editor_startup: $p is missing (build with -DZRT_BUILD_BENCH=ON)" >&2; exit 1; }
 done
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state"  # the editor's recovery folder stays in the run's folder
 trap 'rm -rf "$work"' EXIT
 cat > "$work/measure.sh" <<'INNER'
 set -euo pipefail

@@ -14,6 +14,7 @@ runs=${2:-300}
 tool="$build/src/cli/zrt770"
 editor="$build/src/app/zrt770-editor"
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state"  # the editor's recovery folder stays in the run's folder
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cli_common.h"
+#include "modules/module_loader.h"
 #include "transfer/settings.h"
 #include "zrt_version.h"
 
@@ -143,6 +144,8 @@ int run_cli(int argc, const char* const* argv) {
   add_ports_command(app, exit_code);
   add_instrument_command(app, exit_code);
   add_plot_command(app, exit_code);
+  add_measure_command(app, exit_code);
+  add_spectrum_command(app, exit_code);
   try {
     std::vector<std::string> args = formula_expression_as_option(argc, argv);
     std::reverse(args.begin(), args.end());  // CLI11 takes them last first
@@ -162,6 +165,9 @@ int run_cli(int argc, const char* const* argv) {
       return app.exit(e, std::cout, std::cerr);
     }
     return report_parse_error(app, e, argc, argv);
+  } catch (const ModuleUnavailable& e) {  // a broken installation
+    print_error(e.what());
+    return kExitFailed;
   }
   return exit_code;
 }

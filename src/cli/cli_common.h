@@ -53,6 +53,8 @@ void add_send_command(CLI::App& app, int& exit_code);
 void add_ports_command(CLI::App& app, int& exit_code);
 void add_instrument_command(CLI::App& app, int& exit_code);
 void add_plot_command(CLI::App& app, int& exit_code);
+void add_measure_command(CLI::App& app, int& exit_code);
+void add_spectrum_command(CLI::App& app, int& exit_code);
 
 /// The arguments after the program's name, with `generate formula`'s EXPR
 /// (the word after `formula`, or after a `--` that follows it) turned into

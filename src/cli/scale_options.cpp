@@ -11,10 +11,10 @@ namespace {
 
 std::string volts(float value) { return shortest_float_text(value) + " V"; }
 
-void warn_about_sampling(const std::string& text, const ScaleFieldReading& r) {
+void warn_about_sampling(std::string_view option, const std::string& text, const ScaleFieldReading& r) {
   const bool limited = r.sampling != r.sampling_read;
   if (r.sampling_whole && !limited) return;
-  std::string message = "--sampling " + in_quotes(text);
+  std::string message = std::string(option) + " " + in_quotes(text);
   if (!r.sampling_whole) message += " read as " + std::to_string(r.sampling_read) + " Hz,";
   if (limited) message += " limited to " + std::to_string(r.sampling) + " Hz";
   if (message.back() == ',') message.pop_back();
@@ -47,8 +47,14 @@ void warn_about_scale_texts(const AppState& state, const std::optional<std::stri
   const ScaleFieldTexts opening = scale_dialog_opening_texts(state);
   const ScaleFieldReading reading =
       read_scale_fields(state, {sampling.value_or(opening.sampling), amplitude_range.value_or(opening.amplitude)});
-  if (sampling) warn_about_sampling(*sampling, reading);
+  if (sampling) warn_about_sampling("--sampling", *sampling, reading);
   if (amplitude_range) warn_about_amplitude(*amplitude_range, reading);
+}
+
+int read_resample_text(const AppState& state, const std::string& text) {
+  const ScaleFieldReading reading = read_scale_fields(state, {text, scale_dialog_opening_texts(state).amplitude});
+  warn_about_sampling("--resample", text, reading);
+  return reading.sampling;
 }
 
 }  // namespace zrt::cli

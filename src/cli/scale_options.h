@@ -15,4 +15,8 @@ namespace zrt::cli {
 void warn_about_scale_texts(const AppState& state, const std::optional<std::string>& sampling,
                             const std::optional<std::string>& amplitude_range);
 
+/// The frequency of --resample TEXT, read and limited as --sampling is (with
+/// the same warnings).
+int read_resample_text(const AppState& state, const std::string& text);
+
 }  // namespace zrt::cli

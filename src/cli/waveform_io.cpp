@@ -90,7 +90,15 @@ void add_value_file_options(CLI::App& command, ValueFileOptions& options) {
                      "CSV, WAV, NumPy: SELECT SCALE sampling frequency text (hertz), instead of the file's");
   command.add_option("--amplitude-range", options.amplitude_range,
                      "CSV, WAV, NumPy: SELECT SCALE amplitude range text (volts), instead of the file's");
-  command.add_option("--column", options.column, "CSV: the value column, from 1 (the time column is 1; default 2)");
+  command
+      .add_option("--column", options.column,
+                  "CSV: the value column, from 1 (the file's own columns), or its header name (any case); "
+                  "default: the first value column")
+      ->type_name("N|NAME");
+  command
+      .add_option("--resample", options.resample,
+                  "CSV: read uneven time steps interpolated linearly onto a grid of HZ hertz (read as --sampling)")
+      ->type_name("HZ");
   command.add_option("--channel", options.channel, "WAV: the channel, from 1 (default 1)");
   command.add_option("--variable", options.variable,
                      "MATLAB, NumPy archive: the variable or array to read (default: the first numeric vector)");
@@ -101,10 +109,17 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
   read.sampling = options.sampling;
   read.amplitude = options.amplitude_range;
   if (options.column) {
-    const auto column = read_number_option(command, "--column", *options.column, 1, kMaxColumn);
-    if (!column) return std::nullopt;
-    read.column = *column;
+    const bool digits =
+        !options.column->empty() && options.column->find_first_not_of("0123456789") == std::string::npos;
+    if (digits) {
+      const auto column = read_number_option(command, "--column", *options.column, 1, kMaxColumn);
+      if (!column) return std::nullopt;
+      read.column = *column;
+    } else {
+      read.column_name = *options.column;
+    }
   }
+  if (options.resample) read.resample = read_resample_text(*std::make_unique<AppState>(), *options.resample);
   if (options.channel) {
     const auto channel = read_number_option(command, "--channel", *options.channel, 1, kMaxChannel);
     if (!channel) return std::nullopt;
@@ -140,7 +155,8 @@ int load_waveform(const std::string& path, AppState& state, FileFormat format, c
   }
   const ReadReport& report = *read;
   if (!report.ok()) {
-    print_error(name + ": " + report.error);
+    const bool uneven = report.error.ends_with("the file would need resampling");
+    print_error(name + ": " + report.error + (uneven ? " (--resample HZ reads it at HZ hertz)" : ""));
     return kExitFailed;
   }
   for (const std::string& warning : report.warnings) print_error(name + ": " + warning);

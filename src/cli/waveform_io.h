@@ -37,16 +37,18 @@ std::string_view format_name(FileFormat format);
 std::string display_name(const std::string& path, bool output);
 
 /// The options a CSV, WAV or NumPy file may need, as the command line gives
-/// them: --sampling, --amplitude-range, --column, --channel, --variable.
+/// them: --sampling, --amplitude-range, --column, --channel, --variable,
+/// --resample.
 struct ValueFileOptions {
   std::optional<std::string> sampling;
   std::optional<std::string> amplitude_range;
   std::optional<std::string> column;
   std::optional<std::string> channel;
   std::optional<std::string> variable;
+  std::optional<std::string> resample;
 };
 
-/// Registers the four options on a command that reads a waveform file.
+/// Registers the options on a command that reads a waveform file.
 void add_value_file_options(CLI::App& command, ValueFileOptions& options);
 
 /// The options checked (nullopt after the usage error for a malformed

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -106,6 +107,55 @@ class DataFormatsGuiTest : public QObject {
     QCOMPARE(windows(), 0);
     QVERIFY2(message.contains(QStringLiteral("wave.npy")) && message.contains(QStringLiteral("no numbers")),
              qPrintable(message));
+  }
+
+  void uneven_time_steps_ask_to_resample_at_the_frequency_chosen() {
+    write("adaptive.csv", "time,V(out)\n0,0\n0.001,1\n0.003,3\n0.004,4\n");
+    QString question;
+    test::choose_file(path("adaptive.csv"), {}, [&] {
+      test::when_modal_of<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        test::click_button(box, QStringLiteral("Cancel"));
+      });
+    });
+    frame_->on_command(cmd::DataImport);
+    QVERIFY2(question.contains(QStringLiteral("The time steps vary (smallest 0.001 s, largest 0.002 s).")),
+             qPrintable(question));
+    QCOMPARE(windows(), 0);
+    ScaleOpening seen;
+    QString message;
+    test::choose_file(path("adaptive.csv"), {}, [&] {
+      test::when_modal_of<QMessageBox>([&](QMessageBox* box) {
+        test::click_button(box, QStringLiteral("Resample"));
+        answer_scale(&seen, "ok");
+        test::answer_message_box(QMessageBox::Ok, &message);
+      });
+    });
+    frame_->on_command(cmd::DataImport);
+    QCOMPARE(seen.sampling, QStringLiteral("1000"));
+    QCOMPARE(windows(), 1);
+    QCOMPARE(state_->doc.length(), 5);
+    QCOMPARE(state_->doc.sampling_frequency, 1000);
+    QVERIFY2(message.contains(QStringLiteral("were resampled at 1000 Hz: 5 samples")), qPrintable(message));
+  }
+
+  void several_value_columns_ask_which_to_read() {
+    write("two.csv", "time,CH1,CH2\n0,1,-1\n0.001,2,-2\n");
+    QStringList offered;
+    ScaleOpening seen;
+    test::choose_file(path("two.csv"), {}, [&] {
+      test::when_modal_of<QInputDialog>([&](QInputDialog* dialog) {
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(offered.value(1));
+        dialog->accept();
+        answer_scale(&seen, "ok");
+      });
+    });
+    frame_->on_command(cmd::DataImport);
+    QCOMPARE(offered, (QStringList{QStringLiteral("1. CH1"), QStringLiteral("2. CH2")}));
+    QCOMPARE(windows(), 1);
+    QCOMPARE(state_->doc.length(), 2);
+    QVERIFY(state_->doc.samples[1] < 0);  // CH2's -2 V
   }
 
   void export_writes_the_format_of_the_chosen_filter_or_name() {

@@ -152,7 +152,8 @@ TEST_F(Arguments, ScaleTextsReadInPartOrLimitedAreReported) {
 }
 
 TEST_F(Arguments, EmptyOrZeroWaveformsAreReported) {
-  write_file(file("notes.txt"), "hello, world\n");  // no V anywhere: no samples
+  // Our own beginning and no V anywhere: no samples.
+  write_file(file("notes.txt"), "SAMPLING  = \r\nhello, world\n");
   write_file(file("zero.txt"), "SAMPLING  = 100.0 Hz,AMPLITUDE = ,\r\n 1.000 V");
   struct Case {
     std::vector<std::string> args;
@@ -176,6 +177,14 @@ TEST_F(Arguments, EmptyOrZeroWaveformsAreReported) {
     for (const auto& w : c.warnings) expected += "zrt770: " + c.args[1] + ": " + w + "\n";
     EXPECT_EQ(r.err, expected) << c.args[0];
   }
+  // Another program's .txt file is read as delimited values, and refused
+  // when it holds none.
+  write_file(file("other.txt"), "hello, world\n");
+  const ToolRun other = run({"info", file("other.txt")});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "zrt770: " + file("other.txt") +
+                           ": not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited "
+                           "values: no numbers\n");
   // send refuses such a waveform before it opens the port.
   const ToolRun refused = run({"send", zero, "--port", device_});
   EXPECT_EQ(refused.status, 1);
@@ -355,7 +364,7 @@ TEST_F(StartUp, EachCommandLoadsOnlyTheLibrariesItUses) {
   const std::map<std::string, Module> modules = {
       {"plot", {"zrt770-plot.so", "libQt6Core"}},       {"sndfile", {"zrt770-sndfile.so", "libsndfile"}},
       {"formula", {"zrt770-formula.so", "libmuparser"}}, {"zip", {"zrt770-zip.so", "libzip"}},
-      {"mat", {"zrt770-mat.so", "libmatio"}},
+      {"mat", {"zrt770-mat.so", "libmatio"}},            {"fftw", {"zrt770-fftw.so", "libfftw3"}},
   };
   for (const char* suffix : {"txt", "csv", "wav", "npy", "mat", "npz"}) {
     ASSERT_EQ(run({"convert", kNativeThree, std::string("three.") + suffix}).status, 0) << suffix;
@@ -380,6 +389,8 @@ TEST_F(StartUp, EachCommandLoadsOnlyTheLibrariesItUses) {
       {{"convert", kNativeThree, "j.npz"}, "zip"},
       {{"generate", "formula", "sin(2*pi*x)", "-o", "k.dat"}, "formula"},
       {{"plot", kNativeThree, "-o", "p.png"}, "plot"},
+      {{"measure", kNativeThree}, "fftw"},
+      {{"spectrum", kNativeThree, "-o", "s.csv"}, "fftw"},
   };
   prefix_ = "LD_DEBUG=libs ";
   std::vector<ToolRun> runs;
@@ -403,6 +414,39 @@ TEST_F(StartUp, EachCommandLoadsOnlyTheLibrariesItUses) {
       for (const std::string& name : loaded) EXPECT_TRUE(is_run_time(name)) << what << "loads " << name;
     }
   }
+}
+
+// A module that is there but cannot be loaded (here an empty file beside a
+// copy of the program) fails the command with one line naming it, also
+// where the function that needs it has no error of its own (the spectrum).
+TEST_F(StartUp, AModuleThatCannotBeLoadedIsOneErrorLine) {
+  const std::filesystem::path bin = file("bin");
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(ZRT770_BIN, bin / "zrt770");
+  for (const char* name : {"zrt770-fftw.so", "zrt770-sndfile.so", "zrt770-formula.so"}) write_file(bin / name, "");
+  struct Case {
+    std::vector<std::string> args;
+    std::string module;
+    int status;  // a formula that cannot be evaluated is the formula's error
+  };
+  const Case cases[] = {
+      {{"spectrum", kNativeThree, "-o", "s.csv"}, "FFT module", 1},
+      {{"convert", kNativeThree, "w.wav"}, "sound file module", 1},
+      {{"generate", "formula", "sin(2*pi*x)", "-o", "f.dat"}, "formula module", 2},
+  };
+  for (const Case& c : cases) {
+    std::string command = "cd " + quoted(folder_.path().string()) + " && " + quoted((bin / "zrt770").string());
+    for (const auto& a : c.args) command += " " + quoted(a);
+    command += " 2>" + quoted(file("stderr"));
+    const int raw = std::system(command.c_str());
+    const std::string err = read_file(file("stderr"));
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << err;
+    EXPECT_NE(err.find("cannot load the " + c.module + ": " + (bin / "").string()), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(file("s.csv")));
+  EXPECT_FALSE(std::filesystem::exists(file("w.wav")));
+  EXPECT_FALSE(std::filesystem::exists(file("f.dat")));
 }
 
 TEST_F(StartUp, PlotToStandardOutput) {

@@ -8,7 +8,13 @@ namespace {
 
 bool never_draw(const zrt::Document&, int, zrt::cli::PlotFormat, std::string&, std::string&) { std::abort(); }
 
-constexpr zrt::cli::Zrt770PlotModule kStale{zrt::cli::kPlotAbiVersion + 1, sizeof(zrt::Document), never_draw};
+bool never_draw_spectrum(const zrt::Spectrum&, const zrt::PeakSummary*, zrt::cli::PlotFormat, std::string&,
+                         std::string&) {
+  std::abort();
+}
+
+constexpr zrt::cli::Zrt770PlotModule kStale{zrt::cli::kPlotAbiVersion + 1, sizeof(zrt::Document), never_draw,
+                                            never_draw_spectrum};
 
 }  // namespace
 

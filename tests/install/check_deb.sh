@@ -21,18 +21,18 @@ field Description | sed -n 2p | grep -q . || fail "no long description"
 # libqt6gui6 brings the X11 and offscreen platform plugins on Debian.
 depends=$(field Depends)
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libzip4 libmatio11 libsndfile1 \
-  libmuparser2v5; do
+  libmuparser2v5 libfftw3-double3; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
 dpkg-deb --contents "$deb" | awk '{print $NF}' >"$tmp/contents"
 modules=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770
 for f in usr/bin/zrt770 usr/bin/zrt770-editor $modules/zrt770-plot.so $modules/zrt770-mat.so $modules/zrt770-zip.so \
-  $modules/zrt770-formula.so $modules/zrt770-sndfile.so usr/share/applications/$id.desktop \
+  $modules/zrt770-formula.so $modules/zrt770-sndfile.so $modules/zrt770-fftw.so usr/share/applications/$id.desktop \
   usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml \
   usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
   usr/share/man/man1/zrt770.1.gz usr/share/man/man1/zrt770-editor.1.gz \
-  usr/share/bash-completion/completions/zrt770 usr/share/doc/zrt770/changelog.gz; do
+  usr/share/bash-completion/completions/zrt770 usr/share/doc/zrt770/changelog.gz usr/share/doc/zrt770/copyright; do
   grep -qx "./$f" "$tmp/contents" || fail "the package lacks /$f"
 done
 grep -v '^\./usr/' "$tmp/contents" | grep -q . && fail "files outside /usr: $(grep -v '^\./usr/' "$tmp/contents")"
@@ -42,6 +42,13 @@ for f in "$tmp"/root/usr/share/man/man1/*.gz; do gunzip "$f"; done
 hits=$(grep -rlF "$source" "$tmp/root")
 [ -z "$hits" ] || fail "build paths in: $hits"
 file "$tmp/root/usr/bin/zrt770" | grep -q ', stripped' || fail "zrt770 is not stripped"
+
+# The copyright file: Debian's machine-readable format, the project's licence.
+copyright=$tmp/root/usr/share/doc/zrt770/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
+cmp -s "$source/data/debian/copyright" "$copyright" || fail "the installed copyright file differs from data/debian/copyright"
 
 # The MATLAB file module: the installed tool finds it in its library folder,
 # and says so plainly when it is missing or of another version.
@@ -61,9 +68,8 @@ else
   fail "the installed zrt770 cannot write and read a .mat file: $(cat "$tmp/mat.err")"
 fi
 
-# Debian's own package checker; the licence of the project is not decided yet,
-# so there is no copyright file to ship.
-lintian --fail-on error,warning --suppress-tags no-copyright-file "$deb" >"$tmp/lintian.log" 2>&1 ||
+# Debian's own package checker (its copyright-format checks included).
+lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
   { grep -v '^running with root' "$tmp/lintian.log" >&2; fail "lintian"; }
 
 [ $failures -eq 0 ] && echo "package $deb: all checks passed"

@@ -7,7 +7,7 @@ namespace zrt::app {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: zrt770-editor [FILE]\n"
+    "Usage: zrt770-editor [--recover | FILE]\n"
     "\n"
     "The ZRT770 arbitrary waveform editor.\n"
     "\n"
@@ -15,6 +15,10 @@ constexpr const char* kHelp =
     "File > Open does; a .txt, .csv, .tsv, .wav, .npy, .mat or .npz file is\n"
     "imported as File > Data Import does (all but .txt after SELECT SCALE).\n"
     "\n"
+    "Unsaved work is kept in $XDG_STATE_HOME/zrt770 (~/.local/state/zrt770) while\n"
+    "the editor runs; after a crash the next start offers to recover it.\n"
+    "\n"
+    "  --recover  open the newest unsaved work of an editor that no longer runs\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
@@ -46,12 +50,18 @@ CommandLine read_command_line(const QStringList& arguments) {
       options_end = true;
       continue;
     }
+    if (!options_end && word == QStringLiteral("--recover")) {
+      if (line.recover) return usage("option '--recover' given twice");
+      line.recover = true;
+      continue;
+    }
     if (!options_end && word.startsWith(QLatin1Char('-')) && word.size() > 1) {
       return usage("unknown option '" + word.toStdString() + "'");
     }
     if (line.file) return usage("more than one FILE");
     line.file = word.toStdString();
   }
+  if (line.recover && line.file) return usage("--recover takes no FILE");
   return line;
 }
 

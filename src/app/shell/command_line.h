@@ -1,5 +1,5 @@
 #pragma once
-// The editor's command line: zrt770-editor [--help | --version | FILE].
+// The editor's command line: zrt770-editor [--help | --version | --recover | FILE].
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@ struct CommandLine {
   enum class Action { Run, Print, Usage } action = Action::Run;
   std::optional<std::string> file;
   std::string text;
+  bool recover = false;  // --recover: the newest recovery record, unasked
 };
 
 /// --help and --version anywhere among the arguments, read before the
@@ -20,7 +21,7 @@ struct CommandLine {
 std::optional<CommandLine> read_info_options(int argc, char** argv);
 
 /// The arguments the toolkit left (QApplication::arguments(), the program
-/// first): at most one FILE, and no other option.
+/// first): at most one FILE or --recover, and no other option.
 CommandLine read_command_line(const QStringList& arguments);
 
 }  // namespace zrt::app

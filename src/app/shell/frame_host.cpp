@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "dialogs/editing_dialogs.h"
 #include "dialogs/file_dialog_start.h"
@@ -61,6 +63,35 @@ bool FrameHost::run_import_scale_dialog(AppState& state, const ImpliedScale& sca
   if (!texts) return false;
   confirm_scale_dialog(state, *texts);
   return true;
+}
+
+std::optional<std::size_t> FrameHost::ask_column(const std::string& path, const std::vector<std::string>& names) {
+  QStringList items;
+  // Numbered: two columns may have one name.
+  for (const std::string& name : names) {
+    items << QStringLiteral("%1. %2").arg(items.size() + 1).arg(QString::fromStdString(name));
+  }
+  QInputDialog dialog(&f_);
+  dialog.setWindowTitle(FrameWindow::title());
+  dialog.setLabelText(QString::fromStdString(path) + QStringLiteral("\nThe column of values:"));
+  dialog.setComboBoxItems(items);
+  dialog.setComboBoxEditable(false);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const auto index = items.indexOf(dialog.textValue());
+  return index < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(index));
+}
+
+bool FrameHost::ask_resample(const std::string& path, double smallest_step, double largest_step) {
+  const QString text = QString::fromStdString(path) + QStringLiteral(
+                                                          "\nThe time steps vary (smallest %1 s, largest %2 s).\n"
+                                                          "Resample at the frequency chosen in SELECT SCALE?")
+                                                          .arg(smallest_step, 0, 'g', 6)
+                                                          .arg(largest_step, 0, 'g', 6);
+  QMessageBox box(QMessageBox::Question, FrameWindow::title(), text, QMessageBox::NoButton, &f_);
+  QPushButton* resample = box.addButton(QStringLiteral("Resample"), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == resample;
 }
 
 void FrameHost::report_import_warnings(const std::string& path, const std::vector<std::string>& messages) {

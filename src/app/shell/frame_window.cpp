@@ -21,6 +21,7 @@
 #include "editor/view_window.h"
 #include "files/file_commands.h"
 #include "formats/waveform_files.h"
+#include "measure/measure_views.h"
 #include "printing/print_commands.h"
 #include "resources/fonts.h"
 #include "resources/images.h"
@@ -66,6 +67,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   setWindowTitle(title());
   setWindowIcon(application_icon());
   build_menu();
+  measure_ = std::make_unique<MeasureViews>(state_, *this);
 
   auto* client = new FrameClient;
   setCentralWidget(client);
@@ -243,6 +245,7 @@ void FrameWindow::create_document_window() {
     return closed;
   };
   hooks.destroyed = [this] { write_settings(); };
+  measure_->watch(hooks.zoom);
   document_ = new DocumentWindow(state_, std::move(hooks));
   subwindow_ = client_->addSubWindow(document_);
   subwindow_->setObjectName(QStringLiteral("Korvane2"));
@@ -274,6 +277,7 @@ void FrameWindow::sync_document_window() {
     subwindow_->setWindowTitle(QString::fromStdString(state_.document_name));
     document_->repaint_all();
   }
+  measure_->follow_document();
 }
 
 void FrameWindow::repaint_document() {
@@ -333,6 +337,7 @@ void FrameWindow::apply_effects(const CommandEffects& effects) {
   // Every command that changes the document or its scales relies on this.
   if (effects.refresh) sync_document_window();
   update_actions();
+  measure_->follow_document();
 }
 
 void FrameWindow::show_toggled(int id) {
@@ -340,6 +345,9 @@ void FrameWindow::show_toggled(int id) {
     toolbar_->setVisible(state_.transfer.toolbar_visible);
   } else if (id == cmd::StatusBar) {
     status_->setVisible(state_.transfer.statusbar_visible);
+  } else if (id == cmd::Measurements) {
+    measure_->follow_document();
+    return;
   } else {
     if (!document_) return;
     document_->view_window()->setVisible(state_.view_window_visible);
@@ -360,6 +368,7 @@ void FrameWindow::run_window_command(int id) {
       if (exit_requested()) close();
       break;
     case cmd::About: show_about_dialog(this); break;
+    case cmd::Spectrum: measure_->show_spectrum(); break;
     case cmd::CancelDrag:
       if (document_) document_->zoom_window()->cancel_drag();
       break;
@@ -373,6 +382,11 @@ void FrameWindow::open_file_argument(const std::string& path) {
   } else {
     import_any_path(state_, *host_, path);
   }
+  sync_document_window();
+  update_actions();
+}
+
+void FrameWindow::show_open_document() {
   sync_document_window();
   update_actions();
 }

@@ -23,6 +23,7 @@ namespace zrt::app {
 
 class DocumentWindow;
 class FrameHost;
+class MeasureViews;
 class PrintCommands;
 class StatusBar;
 
@@ -43,6 +44,9 @@ class FrameWindow : public QMainWindow {
   /// format is imported as Data Import does (with SELECT SCALE where the
   /// format needs it).
   void open_file_argument(const std::string& path);
+  /// Shows the document that was made open in the state from outside the
+  /// commands (a recovered one).
+  void show_open_document();
   /// The frame's caption, also the caption of its message boxes.
   static QString title();
   /// The desktop's standard key of menu command `id` (New, Open, Save, Print,
@@ -60,6 +64,7 @@ class FrameWindow : public QMainWindow {
   QMdiArea* client_area() const { return client_; }
   QWidget* frame_client() const { return centralWidget(); }
   DocumentWindow* document_window() const { return document_; }
+  MeasureViews& measure_views() const { return *measure_; }
 
   /// Layout on resize, with the client area's width and height.
   void lay_out_client();
@@ -93,6 +98,7 @@ class FrameWindow : public QMainWindow {
   QString settings_path_;
   std::unique_ptr<FrameHost> host_;
   std::unique_ptr<PrintCommands> printing_;
+  std::unique_ptr<MeasureViews> measure_;
   QToolBar* toolbar_ = nullptr;
   StatusBar* status_ = nullptr;
   QMdiArea* client_ = nullptr;

@@ -2,9 +2,11 @@
 // page of the Print command, from the same page geometry, as PDF or PNG
 // bytes made whole in memory.
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QtGlobal>
 #include <algorithm>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "plot_module.h"
 #include "print_page_painter.h"
 #include "printing/print_page.h"
+#include "spectrum_painter.h"
 
 namespace zrt::cli {
 
@@ -72,13 +75,69 @@ bool plot_bytes(const Document& doc, int page_width, PlotFormat format, std::str
   return true;
 }
 
+// The spectrum plot's page: 1200 x 700 pixels, or as many points in a PDF.
+constexpr int kSpectrumWidth = 1200;
+constexpr int kSpectrumHeight = 700;
+
+std::optional<QByteArray> spectrum_png(const Spectrum& spectrum, const std::optional<PeakSummary>& summary) {
+  QImage image(kSpectrumWidth, kSpectrumHeight, QImage::Format_RGB32);
+  if (image.isNull()) return std::nullopt;
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw_spectrum(painter, image.rect(), spectrum, summary, {});
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+  return bytes;
+}
+
+std::optional<QByteArray> spectrum_pdf(const Spectrum& spectrum, const std::optional<PeakSummary>& summary) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
+  QPdfWriter writer(&buffer);
+  writer.setResolution(72);
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kSpectrumWidth, kSpectrumHeight), QPageSize::Point),
+                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  {
+    QPainter painter(&writer);
+    if (!painter.isActive()) return std::nullopt;
+    draw_spectrum(painter, QRect(0, 0, kSpectrumWidth, kSpectrumHeight), spectrum, summary, {});
+  }
+  buffer.close();
+  return bytes;
+}
+
+bool spectrum_bytes(const Spectrum& spectrum, const PeakSummary* summary, PlotFormat format, std::string& bytes,
+                    std::string& error) {
+  const ToolkitMessagesDropped quiet;
+  // Text needs a Gui application for its fonts; the offscreen platform opens no display.
+  int argc = 3;
+  char program[] = "zrt770";
+  char option[] = "-platform";
+  char platform[] = "offscreen";
+  char* argv[] = {program, option, platform, nullptr};
+  std::optional<QGuiApplication> application;
+  if (QGuiApplication::instance() == nullptr) application.emplace(argc, argv);
+  const std::optional<PeakSummary> peaks = summary ? std::optional<PeakSummary>(*summary) : std::nullopt;
+  const auto drawn = format == PlotFormat::Pdf ? spectrum_pdf(spectrum, peaks) : spectrum_png(spectrum, peaks);
+  if (!drawn) {
+    error = "cannot draw the spectrum";
+    return false;
+  }
+  bytes.assign(drawn->constData(), static_cast<std::size_t>(drawn->size()));
+  return true;
+}
+
 }  // namespace
 
 }  // namespace zrt::cli
 
 namespace {
 
-constexpr zrt::cli::Zrt770PlotModule kTable = zrt::cli::plot_module_table(zrt::cli::plot_bytes);
+constexpr zrt::cli::Zrt770PlotModule kTable = zrt::cli::plot_module_table(zrt::cli::plot_bytes, zrt::cli::spectrum_bytes);
 
 }  // namespace
 

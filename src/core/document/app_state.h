@@ -175,6 +175,7 @@ struct AppState {
   int x_scale = cmd::XScaleTime;
   int y_scale = cmd::YScaleAmpl;
   bool view_window_visible = true;
+  bool measurements_visible = false;  // the Measurements panel's tick
 
   AppState() { undo[0] = kUndoEmptyMarker; }
 };

@@ -20,6 +20,8 @@ inline constexpr int FreeHand = 47, Line = 48, Select = 49, SelectAll = 50, Wave
 inline constexpr int StatusBar = 52, ToolBar = 53, ViewWindow = 54, About = 55;
 // Beyond the original menu: the FORMULA dialog, in Options after Wave Forms.
 inline constexpr int Formula = 56;
+// Beyond the original menu: the Measurements panel and the Spectrum window, at the end of View.
+inline constexpr int Measurements = 57, Spectrum = 58;
 inline constexpr int CancelDrag = 60, SaveAsText = 70;
 inline constexpr int SelectScale = 32771;
 

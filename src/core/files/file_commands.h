@@ -43,6 +43,19 @@ struct FileHost {
     take_carried_scale(state, scale);
     return true;
   }
+  /// Data Import of a CSV file with more than one column of values (their
+  /// header names, else "column N"): the index of the one to read, nullopt
+  /// to cancel. Without a question: the first.
+  virtual std::optional<std::size_t> ask_column(const std::string& /*path*/,
+                                                const std::vector<std::string>& /*names*/) {
+    return 0;
+  }
+  /// Data Import of a CSV file whose time steps vary (smallest and largest,
+  /// in seconds): true to resample it at the frequency SELECT SCALE gives
+  /// next, false to cancel (nothing is created). Without a question: cancel.
+  virtual bool ask_resample(const std::string& /*path*/, double /*smallest_step*/, double /*largest_step*/) {
+    return false;
+  }
   /// What the user should know about an import that was made: clamped or
   /// dropped values, a carried value outside the dialog's limits.
   virtual void report_import_warnings(const std::string& /*path*/, const std::vector<std::string>& /*messages*/) {}

@@ -16,17 +16,37 @@ struct ImportedValues {
   bool fractions = false;                    // WAV: fractions of full scale; else volts
   std::optional<double> sampling_frequency;  // Hz, when the file carries it
   std::optional<double> amplitude_range;     // V, from the comment this program writes
+  std::vector<std::string> warnings;         // what the reader guessed or changed
+};
+
+/// The steps of a time column that vary too much to give one sampling frequency.
+struct StepRange {
+  double smallest = 0;  // s
+  double largest = 0;   // s
+  double median = 0;    // s
 };
 
 /// A reader's answer: the values, or the reason the file was refused.
 struct DecodedFile {
   std::optional<ImportedValues> wave;
   std::string error;
-  bool holds_more = false;
+  bool holds_more = false;                // the file holds what a write of its format would drop
+  std::optional<StepRange> uneven_steps;  // CSV: refused for these steps; resampling would read it
 };
 
 /// A refusal with `reason`.
-inline DecodedFile refuse(std::string reason) { return {std::nullopt, std::move(reason)}; }
+inline DecodedFile refuse(std::string reason) {
+  DecodedFile refused;
+  refused.error = std::move(reason);
+  return refused;
+}
+
+/// The values read.
+inline DecodedFile accept(ImportedValues wave) {
+  DecodedFile accepted;
+  accepted.wave = std::move(wave);
+  return accepted;
+}
 
 /// Keeps the first 131072 of `count` values (appended by `value_at(i)`) and
 /// counts the rest as dropped. Refuses an empty set ("no numbers") and a
@@ -42,7 +62,7 @@ DecodedFile collect_values(std::size_t count, ValueAt value_at, ImportedValues w
     wave.values[i] = v;
   }
   wave.dropped = count - kept;
-  return {std::move(wave), {}};
+  return accept(std::move(wave));
 }
 
 /// The nearest code of one value: volts over `amplitude_range` (fractions

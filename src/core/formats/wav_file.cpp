@@ -133,7 +133,7 @@ DecodedFile parse_wav_file(std::string_view bytes, int channel) {
   }
   if (values.empty()) return refuse("no numbers");
   wave.dropped = total - values.size();
-  return {std::move(wave), {}};
+  return accept(std::move(wave));
 }
 
 std::optional<std::string> wav_file_bytes(const Document& doc, std::string* error) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 #include "document/document.h"
 #include "document/scale_dialog.h"
@@ -48,15 +50,42 @@ void add_value_warnings(ReadReport& report, int clamped, std::size_t dropped) {
 
 // Fills the freshly created document from the decoded values.
 void fill_document(AppState& state, const ImportedValues& wave, ReadReport& report) {
+  report.warnings.insert(report.warnings.end(), wave.warnings.begin(), wave.warnings.end());
   const int clamped = store_values(wave, state.doc);
   add_value_warnings(report, clamped, wave.dropped);
+}
+
+// Every text data file this program or the instrument's software writes
+// begins so; another program's .txt file is read as delimited values.
+bool is_other_programs_text(std::string_view bytes) { return !bytes.empty() && !bytes.starts_with("SAMPLING  = "); }
+
+const char* const kDelimitedTextWarning =
+    "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values";
+
+// Resampling at 1 / `step`, within SELECT SCALE's limits (100 ... 9999000 Hz).
+ReadOptions resample_options(ReadOptions options, double step) {
+  options.resample = static_cast<int>(std::clamp(std::round(1.0 / step), 100.0, 9999000.0));
+  return options;
+}
+
+// The value column of a CSV file, asked when there is more than one (0:
+// the file's own; nullopt: cancelled).
+std::optional<int> chosen_csv_column(FileHost& host, const std::string& path, std::string_view bytes) {
+  const std::vector<CsvColumn> columns = csv_value_columns(bytes);
+  if (columns.size() < 2) return 0;
+  std::vector<std::string> names;
+  for (const CsvColumn& c : columns) names.push_back(c.name);
+  const auto chosen = host.ask_column(path, names);
+  if (!chosen) return std::nullopt;
+  return *chosen < columns.size() ? columns[*chosen].number : 0;
 }
 
 }  // namespace
 
 DecodedFile decode_value_file(FileFormat format, std::string_view bytes, const ReadOptions& options) {
   switch (format) {
-    case FileFormat::Csv: return parse_csv_file(bytes, options.column);
+    case FileFormat::Csv:
+      return parse_csv_file(bytes, CsvOptions{options.column, options.column_name, options.resample});
     case FileFormat::Wav: return parse_wav_file(bytes, options.channel);
     case FileFormat::Npy: return parse_npy_file(bytes);
     case FileFormat::Mat: return parse_mat_file(bytes, options.variable);
@@ -82,11 +111,16 @@ ReadReport read_document(AppState& state, FileFormat format, std::string_view by
     }
     return report;
   }
-  if (format == FileFormat::Text) {
+  if (format == FileFormat::Text && !is_other_programs_text(bytes)) {
     parse_text_file(bytes, state.doc);
     return report;
   }
-  return read_decoded(state, decode_value_file(format, bytes, options), options);
+  const bool delimited_text = format == FileFormat::Text;
+  ReadReport read = read_decoded(state, decode_value_file(delimited_text ? FileFormat::Csv : format, bytes, options),
+                                 options);
+  if (delimited_text && !read.ok()) read.error = std::string(kDelimitedTextWarning) + ": " + read.error;
+  if (delimited_text && read.ok()) read.warnings.insert(read.warnings.begin(), kDelimitedTextWarning);
+  return read;
 }
 
 ReadReport read_decoded(AppState& state, const DecodedFile& decoded, const ReadOptions& options) {
@@ -145,27 +179,59 @@ std::optional<std::string> document_bytes(FileFormat format, const Document& doc
 void data_import_any(AppState& state, FileHost& host) { data_import(state, host, import_any_path); }
 
 void import_any_path(AppState& state, FileHost& host, const std::string& path) {
-  const FileFormat format = format_from_name(path);
-  if (!is_value_format(format)) {
+  FileFormat format = format_from_name(path);
+  std::optional<std::string> bytes;
+  std::string reason;
+  if (format == FileFormat::Text) {
+    bytes = read_whole_file(path, &reason);
+    if (!bytes || !is_other_programs_text(*bytes)) {
+      import_path(state, host, path);
+      return;
+    }
+    format = FileFormat::Csv;
+  } else if (!is_value_format(format)) {
     import_path(state, host, path);
     return;
   }
+  const bool delimited_text = bytes.has_value();
   set_name_buffer(state, path);
-  std::string reason;
-  const auto bytes = read_whole_file(path, &reason);
+  if (!bytes) bytes = read_whole_file(path, &reason);
   if (!bytes) {
     host.report_import_refused(path, reason);
     return;
   }
-  const DecodedFile decoded = decode_value_file(format, *bytes);
+  ReadOptions options;
+  if (format == FileFormat::Csv) {
+    const auto column = chosen_csv_column(host, path, *bytes);
+    if (!column) return;
+    options.column = *column;
+  }
+  DecodedFile decoded = decode_value_file(format, *bytes, options);
+  std::optional<StepRange> resampled;
+  if (!decoded.wave && decoded.uneven_steps) {
+    const StepRange steps = *decoded.uneven_steps;
+    if (!host.ask_resample(path, steps.smallest, steps.largest)) return;
+    resampled = steps;
+    decoded = decode_value_file(format, *bytes, resample_options(options, steps.median));
+  }
   if (!decoded.wave) {
-    host.report_import_refused(path, decoded.error);
+    host.report_import_refused(
+        path, delimited_text ? std::string(kDelimitedTextWarning) + ": " + decoded.error : decoded.error);
     return;
   }
   const ImpliedScale scale = implied_scale(*decoded.wave);
   if (!host.run_import_scale_dialog(state, scale)) return;
+  // Resampled again at the frequency chosen (the dialog opened with 1 / the median step).
+  if (resampled && state.default_sampling_frequency != decoded.wave->sampling_frequency) {
+    decoded = decode_value_file(format, *bytes, resample_options(options, 1.0 / state.default_sampling_frequency));
+    if (!decoded.wave) {
+      host.report_import_refused(path, decoded.error);
+      return;
+    }
+  }
   ReadReport report;
   report.warnings = carried_scale_warnings(state, scale);
+  if (delimited_text) report.warnings.insert(report.warnings.begin(), kDelimitedTextWarning);
   create_document(state, host, path);
   fill_document(state, *decoded.wave, report);
   ++state.document_counter;

@@ -22,6 +22,8 @@ struct ReadOptions {
   int column = 0;                        // CSV value column from 1 (the time column is 1); 0: the file's own
   int channel = 1;                       // WAV channel from 1
   std::string variable;                  // MATLAB variable or NumPy archive array; empty: the first vector
+  std::string column_name;               // CSV value column by its header name, any case
+  int resample = 0;                      // CSV: Hz of the grid uneven times are interpolated onto
 };
 
 /// The outcome of reading a file into the document.

@@ -9,6 +9,7 @@
 // returns the module's table; the table's first field is the int version of
 // the module. A table of another version is refused before anything of it
 // is called.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,22 @@ const void* load_module(const ModuleId& id, int version, std::string& error);
 template <class Table>
 const Table* load_module_table(const ModuleId& id, int version, std::string& error) {
   return static_cast<const Table*>(load_module(id, version, error));
+}
+
+/// What a function that has no way to say "no result" throws when its
+/// module cannot be loaded (a broken installation): the loader's line.
+class ModuleUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// load_module_table, throwing ModuleUnavailable in place of nullptr.
+template <class Table>
+const Table& required_module_table(const ModuleId& id, int version) {
+  std::string error;
+  const Table* table = load_module_table<Table>(id, version, error);
+  if (table == nullptr) throw ModuleUnavailable(error);
+  return *table;
 }
 
 }  // namespace zrt

@@ -12,6 +12,7 @@
 #include "document/scale_dialog.h"
 #include "files/atomic_file.h"
 #include "formula/formula_dialog.h"
+#include "measure/measurements.h"
 #include "numtext/number_text.h"
 #include "shell/command_router.h"
 #include "shell/command_table.h"
@@ -22,7 +23,7 @@ namespace {
 
 // How a line runs: through the router (Routed, and Scale, Form and Resize
 // with their dialog texts) or by the script itself.
-enum class Verb { Routed, Scale, Form, Formula, Wave, Resize, Select, Mark, Dump, Status };
+enum class Verb { Routed, Scale, Form, Formula, Wave, Resize, Select, Mark, Dump, Status, Measure };
 
 struct VerbInfo {
   std::string_view word;
@@ -62,6 +63,7 @@ std::vector<VerbInfo> build_verbs() {
   verbs.push_back({"mark", Verb::Mark, 0, 2, 5, true});
   verbs.push_back({"dump", Verb::Dump, 0, 1, 1, false});
   verbs.push_back({"status", Verb::Status, 0, 0, 0, false});
+  verbs.push_back({"measure", Verb::Measure, 0, 0, 1, true});
   return verbs;
 }
 
@@ -89,6 +91,8 @@ struct Command {
   long long top = kMaxCode;
   long long bottom = kMinCode;
   bool down = false;
+  // measure [window=W]
+  Window window = kDefaultWindow;
 };
 
 struct ParseError {
@@ -200,6 +204,18 @@ std::optional<ParseError> parse_rectangle(Command& c) {
   return std::nullopt;
 }
 
+std::optional<ParseError> parse_measure_arguments(Command& c) {
+  if (c.args.empty()) return std::nullopt;
+  constexpr std::string_view kKey = "window=";
+  const std::string_view word = c.args[0];
+  const auto window = word.starts_with(kKey) ? window_from_name(word.substr(kKey.size())) : std::nullopt;
+  if (!window) {
+    return ParseError{"measure: " + quoted(word) + " is not window=rect, hann, blackman-harris or flattop"};
+  }
+  c.window = *window;
+  return std::nullopt;
+}
+
 // Parses the words of one non-empty line into a command.
 std::optional<ParseError> parse_command(const std::vector<std::string>& words, Command& c) {
   c.info = find_verb(words[0]);
@@ -216,6 +232,7 @@ std::optional<ParseError> parse_command(const std::vector<std::string>& words, C
     case Verb::Formula: return parse_formula_arguments(c);
     case Verb::Select:
     case Verb::Mark: return parse_rectangle(c);
+    case Verb::Measure: return parse_measure_arguments(c);
     default: return std::nullopt;
   }
 }
@@ -346,6 +363,13 @@ std::string dump_text(const Document& doc) {
   return text;
 }
 
+// The Measurements panel's values as one line; an empty waveform has only its count.
+std::string measure_line(const AppState& state, Window window) {
+  const SampleRange range = measured_range(state);
+  if (range.count() < 1) return "samples=0";
+  return measurement_line(measure(state.doc, range, window));
+}
+
 struct Runner::Impl {
   AppState& state;
   std::string name;
@@ -432,6 +456,9 @@ struct Runner::Impl {
         return kExitOk;
       case Verb::Dump: return dump(c.args[0], line_number);
       case Verb::Status: out << status_line(state) << '\n'; return kExitOk;
+      case Verb::Measure:
+        if (state.document_open) out << measure_line(state, c.window) << '\n';
+        return kExitOk;
       default: return route(c, line_number);
     }
   }

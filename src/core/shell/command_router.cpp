@@ -136,6 +136,10 @@ void run_routed_command(AppState& state, int id, CommandHost& host, CommandEffec
       flip(state.view_window_visible);
       effects.toggled = id;
       break;
+    case cmd::Measurements:
+      flip(state.measurements_visible);
+      effects.toggled = id;
+      break;
     case cmd::Exit:
       effects.window_command = id;
       effects.refresh = false;

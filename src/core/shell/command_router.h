@@ -37,7 +37,7 @@ struct CommandEffects {
   bool tool_changed = false;      // a tool command reset the zoom window's drag
   bool all_selected = false;      // Select All: the canvas shows the selection mark (no refresh)
   bool view_changed = false;      // a zoom command changed the view
-  int toggled = 0;                // Tool Bar, Status Bar or View Window flipped its flag
+  int toggled = 0;                // Tool Bar, Status Bar, View Window or Measurements flipped its flag
   /// A command that only the caller's windows carry out: Printer Setup,
   /// Print, Transmit, Exit, About, Cansel, and any id the router does not know.
   int window_command = 0;

@@ -19,6 +19,7 @@ bool y_scale_is_ampl(const AppState& s) { return !y_scale_is_percent(s); }
 bool toolbar_shown(const AppState& s) { return s.transfer.toolbar_visible; }
 bool statusbar_shown(const AppState& s) { return s.transfer.statusbar_visible; }
 bool view_window_shown(const AppState& s) { return s.view_window_visible; }
+bool measurements_shown(const AppState& s) { return s.measurements_visible; }
 
 // A command that needs the document: greyed, and dropped without one.
 CommandRow doc(CommandRow row) {
@@ -104,6 +105,9 @@ std::vector<CommandRow> build_table() {
        .script = {"scale", 2, 2},
        .greyed_without_document = true,
        .runs_without_document = true},
+      // Beyond the original menu, at the end of View: the Measurements panel and the Spectrum window.
+      doc({.id = Measurements, .menu_text = "&Measurements", .checked = measurements_shown}),
+      doc({.id = Spectrum, .menu_text = "S&pectrum..."}),
       // Math
       doc({.id = AddWaveForm, .menu_text = "Add Wave Form", .script = {"add-form", 1, -1}}),
       doc({.id = AddWaveBuffer, .menu_text = "Add Wave Buffer", .script = {"add-buffer"}}),

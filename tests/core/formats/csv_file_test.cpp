@@ -32,6 +32,15 @@ TEST(CsvReader, ReadsEveryDialect) {
       {"trailing empty fields", "X,CH1,\nSecond,Volt,\n0,0.04,\n0.5,0.08,\n", 0, {0.04, 0.08}, 2},
       {"blank lines and comments inside", "0,1\n\n# note\n1,2\n", 0, {1, 2}, 1},
       {"median step, 1 % jitter", "0,1\n1,1\n2.01,1\n3,1\n4,1\n", 0, {1, 1, 1, 1, 1}, 1},
+      {"a names row of time and v (a unit word)", "time,v\n0,1\n0.5,2\n", 0, {1, 2}, 2},
+      {"a step in a comment", "# dt = 1e-6\n0.5\n0.25\n", 0, {0.5, 0.25}, 1000000},
+      {"a step after a colon", "XInc: 2e-6\nXOrg: 0\n0.5\n0.25\n", 0, {0.5, 0.25}, 500000},
+      {"a rate in the header", "Sample Rate;2,5E+05\nCH1;CH2\n0,5;1\n0,25;2\n", 0, {0.5, 0.25}, 250000},
+      {"header and data delimiters differ",
+       "Sample Interval,1e-5\n0\t0.5\n1\t0.25\n2\t0.1\n",
+       0,
+       {0.5, 0.25, 0.1},
+       100000},
       {"own comment wins", "# zrt770 sampling=500 amplitude=2.5\ntime (s),voltage (V)\n0,1\n1,1\n", 0, {1, 1}, 500},
   };
   for (const CsvCase& c : cases) {
@@ -62,7 +71,7 @@ TEST(CsvReader, RefusesWithAReason) {
       {"0,1\n1,2\nend of data\n", 0, "line 3 is not a row of numbers"},
       {"0,1\n1\n", 0, "line 2 has no column 2"},
       {"1\n2\n", 2, "line 1 has no column 2"},
-      {"0,nan\n", 0, "no numbers"},
+      {"0,nan\n", 0, "line 1 is not a row of numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -95,6 +104,12 @@ TEST(CsvWriter, WritesTheCommentHeaderAndShortestValues) {
             "0,15\n"
             "0.25,0\n"
             "0.5,-7.503664\n");
+  // What this program writes holds nothing more than a write gives back.
+  const DecodedFile own = parse_csv_file(csv_file_bytes(doc));
+  ASSERT_TRUE(own.wave.has_value());
+  EXPECT_FALSE(own.holds_more);
+  EXPECT_TRUE(own.wave->warnings.empty());
+  EXPECT_TRUE(parse_csv_file("# a note\n" + csv_file_bytes(doc)).holds_more);
 }
 
 }  // namespace

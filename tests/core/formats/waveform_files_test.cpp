@@ -173,8 +173,23 @@ struct ImportHost : FileHost {
   std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override { return opening; }
   bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override {
     scale_openings.push_back(import_scale_texts(state, scale));
-    if (confirm) confirm_scale_dialog(state, scale_openings.back());
+    ScaleFieldTexts answer = scale_openings.back();
+    if (sampling_answer) answer.sampling = *sampling_answer;
+    if (confirm) confirm_scale_dialog(state, answer);
     return confirm;
+  }
+  std::optional<std::size_t> column_answer = 0;
+  std::vector<std::vector<std::string>> column_questions;
+  std::optional<std::size_t> ask_column(const std::string&, const std::vector<std::string>& names) override {
+    column_questions.push_back(names);
+    return column_answer;
+  }
+  bool resample = false;
+  std::optional<std::string> sampling_answer;  // typed over SELECT SCALE's sampling text
+  std::vector<std::string> resample_questions;
+  bool ask_resample(const std::string& p, double smallest, double largest) override {
+    resample_questions.push_back(p + " " + std::to_string(smallest) + " " + std::to_string(largest));
+    return resample;
   }
   std::optional<std::string> choose_open_path() override { return path; }
   std::optional<std::string> choose_save_as_path() override { return path; }
@@ -281,11 +296,71 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
   ASSERT_EQ(host.refusals.size(), 2u);
   EXPECT_NE(host.refusals[0].find("bad.npy: not a NumPy array file"), std::string::npos) << host.refusals[0];
   EXPECT_NE(host.refusals[1].find("missing.csv: No such file or directory"), std::string::npos) << host.refusals[1];
-  // A text name still imports as today, whatever it holds.
-  host.path = write("scope.TXT", "0,1\n");
+  // A text name that begins as the text data file imports as today; any
+  // other .txt file is read as delimited values, and says so.
+  host.path = write("ours.TXT", "SAMPLING  = 1000 Hz,AMPLITUDE = 10 V\r\n1.000 V\r\n");
   data_import_any(*state, host);
   EXPECT_TRUE(state->document_open);
   EXPECT_EQ(host.scale_openings.size(), 1u);  // only the cancelled one
+  host.path = write("scope.TXT", "0,1\n1e-3,2\n");
+  data_import_any(*state, host);
+  EXPECT_EQ(host.scale_openings.size(), 2u);
+  ASSERT_FALSE(host.warnings.empty());
+  EXPECT_EQ(host.warnings.back(),
+            "not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as delimited values");
+}
+
+TEST_F(DataImportByName, UnevenTimeStepsAreResampledAtTheFrequencyChosen) {
+  // Steps of 1, 2 and 1 ms (median 1 ms): SELECT SCALE opens with 1000 Hz.
+  host.path = write("adaptive.csv", "time,V(out)\n0,0\n0.001,1\n0.003,3\n0.004,4\n");
+  data_import_any(*state, host);  // cancelled at the question
+  ASSERT_EQ(host.resample_questions.size(), 1u);
+  EXPECT_NE(host.resample_questions[0].find("adaptive.csv 0.001000 0.002000"), std::string::npos);
+  EXPECT_TRUE(host.scale_openings.empty());
+  EXPECT_EQ(host.created, 0);
+  EXPECT_TRUE(host.refusals.empty());
+
+  host.resample = true;
+  data_import_any(*state, host);
+  ASSERT_EQ(host.scale_openings.size(), 1u);
+  EXPECT_EQ(host.scale_openings[0].sampling, "1000");
+  EXPECT_EQ(host.created, 1);
+  EXPECT_EQ(state->doc.sampling_frequency, 1000);
+  EXPECT_EQ(state->doc.length(), 5);  // 0, 1, 2, 3, 4 ms
+  ASSERT_FALSE(host.warnings.empty());
+  EXPECT_NE(host.warnings[0].find("were resampled at 1000 Hz: 5 samples"), std::string::npos) << host.warnings[0];
+
+  // Another frequency typed in SELECT SCALE: the grid is that one's.
+  host.sampling_answer = "2000";
+  host.warnings.clear();
+  data_import_any(*state, host);
+  EXPECT_EQ(host.created, 2);
+  EXPECT_EQ(state->doc.sampling_frequency, 2000);
+  EXPECT_EQ(state->doc.length(), 9);
+  ASSERT_FALSE(host.warnings.empty());
+  EXPECT_NE(host.warnings[0].find("were resampled at 2000 Hz: 9 samples"), std::string::npos) << host.warnings[0];
+}
+
+TEST_F(DataImportByName, ACsvFileOfSeveralValueColumnsAsksWhichToRead) {
+  // Metadata in column 1, time in 2, two channels: the channels are asked.
+  host.path = write("two.csv", "Model,X\n,time (s),CH1 (V),CH2 (mV)\nunit,0,1,1000\n,0.001,2,-2000\n");
+  host.column_answer.reset();
+  data_import_any(*state, host);
+  ASSERT_EQ(host.column_questions.size(), 1u);
+  EXPECT_EQ(host.column_questions[0], (std::vector<std::string>{"CH1 (V)", "CH2 (mV)"}));
+  EXPECT_EQ(host.created, 0);
+  EXPECT_TRUE(host.scale_openings.empty());
+  host.column_answer = 1;
+  data_import_any(*state, host);
+  EXPECT_EQ(host.created, 1);
+  ASSERT_EQ(state->doc.length(), 2);
+  EXPECT_EQ(state->doc.sampling_frequency, 1000);
+  EXPECT_LT(state->doc.samples[1], 0);  // -2 V, not CH1's 2 V
+  // One value column: no question.
+  host.path = write("one.csv", "time,v\n0,1\n0.001,2\n");
+  data_import_any(*state, host);
+  EXPECT_EQ(host.column_questions.size(), 2u);
+  EXPECT_EQ(host.created, 2);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ std::unique_ptr<AppState> open_document(int length) {
 
 TEST(CommandRouter, DocumentCommandsDoNothingWithoutADocument) {
   for (int id : {cmd::Undo, cmd::Paste, cmd::Smooth, cmd::AddWaveForm, cmd::WaveForms, cmd::Resize, cmd::SelectAll,
-                 cmd::HZoomIn, cmd::ViewWindow, cmd::Transmit, cmd::Formula}) {
+                 cmd::HZoomIn, cmd::ViewWindow, cmd::Transmit, cmd::Formula, cmd::Measurements, cmd::Spectrum}) {
     AppState state;
     RecordingHost host;
     const CommandEffects effects = run_command(state, id, host);
@@ -82,6 +82,7 @@ TEST(CommandRouter, DocumentCommandsDoNothingWithoutADocument) {
     EXPECT_TRUE(host.calls.empty()) << id;
     EXPECT_EQ(state.pending_math, 0) << id;
     EXPECT_TRUE(state.view_window_visible) << id;
+    EXPECT_FALSE(state.measurements_visible) << id;
     EXPECT_EQ(state.doc.view.h_zoom_level, 0) << id;
   }
 }
@@ -203,7 +204,13 @@ TEST(CommandRouter, ToolsTogglesZoomAndWindowCommands) {
   EXPECT_EQ(state->x_scale, cmd::XScaleLength);
   EXPECT_FALSE(run(cmd::Exit).refresh);
   run(cmd::Print);
-  const std::vector<std::string> expected = {"tool", "toggled 53", "toggled 54", "zoom", "window 11", "window 9"};
+  run(cmd::Measurements);
+  EXPECT_TRUE(state->measurements_visible);
+  run(cmd::Measurements);
+  EXPECT_FALSE(state->measurements_visible);
+  run(cmd::Spectrum);
+  const std::vector<std::string> expected = {"tool",     "toggled 53", "toggled 54", "zoom",     "window 11",
+                                             "window 9", "toggled 57", "toggled 57", "window 58"};
   EXPECT_EQ(effects, expected);
   EXPECT_TRUE(host.calls.empty());
 }

@@ -51,7 +51,9 @@ const std::set<int> kGreyed = {Save,
                                MirrorHorizontal,
                                MirrorVertical,
                                SelectScale,
-                               Formula};
+                               Formula,
+                               Measurements,
+                               Spectrum};
 
 // The commands that do nothing without a document: the routing table's "doc"
 // rows, the document's own file commands (Save, Save As, Close, Data Export,
@@ -63,7 +65,7 @@ const std::set<int> kDroppedWithoutDocument = {
     Copy,          Cut,         Paste,     Delete,     HZoomMin,      HZoomMax,       HZoomOut,         HZoomIn,
     VZoomMin,      VZoomMax,    VZoomOut,  VZoomIn,    AddWaveBuffer, AddWaveForm,    SubWaveBuffer,    SubWaveForm,
     MulWaveBuffer, MulWaveForm, Abs,       Clipping,   Offset,        MirrorVertical, MirrorHorizontal, Smooth,
-    Resize,        SelectAll,   WaveForms, ViewWindow, Formula};
+    Resize,        SelectAll,   WaveForms, ViewWindow, Formula,       Measurements,   Spectrum};
 
 // Counts every question of the router.
 struct CountingHost final : CommandHost {
