@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "modules/module_loader.h"
 #include "plot_module.h"
 #include "print_page_painter.h"
 #include "printing/print_page.h"
@@ -141,8 +142,8 @@ constexpr zrt::cli::Zrt770PlotModule kTable = zrt::cli::plot_module_table(zrt::c
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const zrt::cli::Zrt770PlotModule* zrt770_plot_entry(int version) {
-  static_assert(std::is_same_v<decltype(&zrt770_plot_entry), const zrt::cli::Zrt770PlotModule* (*)(int)>);
+extern "C" __attribute__((visibility("default"))) const void* zrt770_plot_entry(int version) {
+  static_assert(std::is_same_v<decltype(&zrt770_plot_entry), zrt::ModuleEntry>);
   (void)version;  // the table says its own version; the loader compares
   return &kTable;
 }

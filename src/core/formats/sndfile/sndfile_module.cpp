@@ -18,7 +18,7 @@ constexpr zrt770_sndfile_module kTable{ZRT770_SNDFILE_MODULE_VERSION,
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const zrt770_sndfile_module* zrt770_sndfile_entry(int version) {
+extern "C" __attribute__((visibility("default"))) const void* zrt770_sndfile_entry(int version) {
   (void)version;  // the table says its own version; the loader compares
   return &kTable;
 }

@@ -150,7 +150,7 @@ constexpr zrt770_zip_module kTable{ZRT770_ZIP_MODULE_VERSION, open_archive, clos
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const zrt770_zip_module* zrt770_zip_entry(int version) {
+extern "C" __attribute__((visibility("default"))) const void* zrt770_zip_entry(int version) {
   (void)version;  // the table says its own version; the loader compares
   return &kTable;
 }

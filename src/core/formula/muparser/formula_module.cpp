@@ -408,7 +408,7 @@ constexpr zrt770_formula_module kTable{ZRT770_FORMULA_MODULE_VERSION, evaluate, 
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const zrt770_formula_module* zrt770_formula_entry(int version) {
+extern "C" __attribute__((visibility("default"))) const void* zrt770_formula_entry(int version) {
   (void)version;  // the table says its own version; the loader compares
   return &kTable;
 }

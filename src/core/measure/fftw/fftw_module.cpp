@@ -10,7 +10,7 @@ constexpr zrt770_fftw_module kTable{ZRT770_FFTW_MODULE_VERSION, fftw_alloc_real,
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const zrt770_fftw_module* zrt770_fftw_entry(int version) {
+extern "C" __attribute__((visibility("default"))) const void* zrt770_fftw_entry(int version) {
   (void)version;  // the table says its own version; the loader compares
   return &kTable;
 }
