@@ -15,6 +15,7 @@
 #include "dialogs/scale_dialog.h"
 #include "dialogs/wave_dialog.h"
 #include "modal_answers.h"
+#include "return_key_check.h"
 #include "transfer/transmit.h"
 
 using namespace zrt;
@@ -157,6 +158,17 @@ class WindowManagerCheck : public QObject {
   }
   void rs232c() {
     check_modal([&] { app::show_rs232c_dialog(frame_.get(), open_rs232c_dialog(*state_)); }, {"RS-232C", true, true});
+  }
+  // Under GNOME's theme (window_manager_test.sh runs the check a second time
+  // with it) Return opens a closed list; in the dialogs it confirms all the same.
+  void return_confirms_from_a_list() {
+    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("GNOME"))) {
+      test::check_return_in_dialogs(frame_.get());
+    } else {
+      AppState state;
+      state.document_open = true;
+      test::check_return_confirms("", [&] { return app::show_wave_dialog(frame_.get(), state).has_value(); });
+    }
   }
 };
 

@@ -26,14 +26,17 @@ start_display() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 300); do [ -s "$work/display" ] && break; kill -0 $xvfb 2>/dev/null || return 1; sleep 0.1; done
-  [ -s "$work/display" ] && kill -0 $xvfb 2>/dev/null || return 1
+  # Xvfb writes the number and a newline once it takes connections: a
+  # number read before its newline may be cut short.
+  for _ in $(seq 300); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; kill -0 $xvfb 2>/dev/null || return 1; sleep 0.1; done
+  [ "$(wc -l <"$work/display")" -ge 1 ] && kill -0 $xvfb 2>/dev/null || return 1
   export DISPLAY=":$(head -n1 "$work/display")"
   HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 300); do
     kill -0 $wm 2>/dev/null || return 1
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+    # Still running once the check window is up: the window must be ours.
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && { sleep 0.2; kill -0 $wm 2>/dev/null; return; }
     sleep 0.1
   done
   return 1
@@ -45,4 +48,7 @@ for _ in 1 2 3 4 5; do
   stop
 done
 [ $started -eq 1 ] || skip "no X server with openbox could be started: $(cat "$work/xvfb.log" "$work/openbox.log")"
-cd "$work" && QT_QPA_PLATFORM=xcb "$check"
+cd "$work" || exit 1
+QT_QPA_PLATFORM=xcb "$check" || exit 1
+# Again under GNOME's platform theme, as on a GNOME desktop on X11.
+env -u QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORM=xcb "$check"

@@ -12,6 +12,7 @@ struct OkCancelButtons {
 
 /// "OK" (named "ok", the default button, accepts) and "CANCEL" (named
 /// "cancel", rejects) as children of `dialog`; the caller places them.
+/// Return and Enter press OK also while a drop-down list has the focus.
 OkCancelButtons add_ok_cancel(QDialog* dialog);
 
 }  // namespace zrt::app

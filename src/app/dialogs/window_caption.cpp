@@ -1,9 +1,17 @@
 #include "dialogs/window_caption.h"
 
 #include <xcb/xcb.h>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -69,13 +77,149 @@ class CaptionKeeper : public QObject {
   CloseBox close_;
 };
 
+// Refuses every close request on a window that offers no close box: the
+// desktop's (Alt+F4, a compositor's close) and Qt's own; the window's code
+// hides or deletes it instead.
+class CloseRefuser : public QObject {
+ public:
+  explicit CloseRefuser(QWidget* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || event->type() != QEvent::Close) return false;
+    event->ignore();
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+constexpr int kCaptionBarHeight = 26;
+
+// The title bar of a dialog on Wayland: the caption, the close box when the
+// dialog has one, and a press anywhere else moves the window.
+class CaptionBar : public QWidget {
+ public:
+  CaptionBar(QWidget* window, const QString& caption, CloseBox close) : QWidget(window) {
+    setObjectName(QStringLiteral("caption_bar"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 3, 0);
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("caption"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label, 1);
+    if (close == CloseBox::Shown) {
+      auto* box = new QToolButton(this);
+      box->setObjectName(QStringLiteral("close_box"));
+      box->setText(QStringLiteral("\u2715"));
+      box->setToolTip(QStringLiteral("Close"));
+      box->setAutoRaise(true);
+      box->setFocusPolicy(Qt::NoFocus);
+      connect(box, &QToolButton::clicked, window, &QWidget::close);
+      row->addWidget(box);
+    }
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QWindow* native = window()->windowHandle();
+    if (event->button() == Qt::LeftButton && native != nullptr) native->startSystemMove();
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+  }
+};
+
+// A one-pixel outline over the whole window: a window without Qt's title
+// bar has no shadow and would melt into a light background.
+class Outline : public QWidget {
+ public:
+  explicit Outline(QWidget* window) : QWidget(window) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setObjectName(QStringLiteral("outline"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+// Puts the caption bar above the client area as the window is first shown
+// (the dialog has built its children and layout by then) and keeps it, and
+// the outline, as wide as the window.
+class CaptionBarKeeper : public QObject {
+ public:
+  CaptionBarKeeper(QWidget* window, const QString& caption, CloseBox close)
+      : QObject(window), window_(window), caption_(caption), close_(close) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Polish && bar_ == nullptr) add_bar();
+    if (event->type() == QEvent::Resize && bar_ != nullptr) fit_to_window();
+    return false;
+  }
+
+ private:
+  void add_bar() {
+    const QList<QWidget*> children = window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (QLayout* layout = window_->layout()) {
+      QMargins margins = layout->contentsMargins();
+      margins.setTop(margins.top() + kCaptionBarHeight);
+      layout->setContentsMargins(margins);
+    } else {
+      for (QWidget* child : children)
+        if (!child->isWindow()) child->move(child->x(), child->y() + kCaptionBarHeight);
+      if (window_->minimumSize() == window_->maximumSize())
+        window_->setFixedSize(window_->width(), window_->height() + kCaptionBarHeight);
+    }
+    bar_ = new CaptionBar(window_, caption_, close_);
+    outline_ = new Outline(window_);
+    fit_to_window();
+    bar_->show();
+    outline_->show();
+  }
+  void fit_to_window() {
+    bar_->setGeometry(0, 0, window_->width(), kCaptionBarHeight);
+    outline_->setGeometry(window_->rect());
+    outline_->raise();
+  }
+
+  QWidget* window_;
+  QString caption_;
+  CloseBox close_;
+  QWidget* bar_ = nullptr;
+  QWidget* outline_ = nullptr;
+};
+
 }  // namespace
 
+bool on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 void set_dialog_caption(QWidget* window, const QString& caption, CloseBox close) {
-  Qt::WindowFlags flags = (window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const Qt::WindowFlags type = window->windowFlags() & Qt::WindowType_Mask;
+  Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (close == CloseBox::Shown) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  const bool wayland = on_wayland();
+  // Qt gives a window with a close box its own title bar again.
+  if (wayland) flags = type | Qt::FramelessWindowHint;
   window->setWindowFlags(flags);
-  window->setWindowTitle(caption);
+  // A title of one blank is the nearest to none that Qt's Wayland window sends.
+  window->setWindowTitle(wayland && caption.isEmpty() ? QStringLiteral(" ") : caption);
+  if (close == CloseBox::None) window->installEventFilter(new CloseRefuser(window));
+  if (wayland) {
+    window->installEventFilter(new CaptionBarKeeper(window, caption, close));
+    return;
+  }
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   if (caption.isEmpty() || close == CloseBox::None)
     window->installEventFilter(new CaptionKeeper(window, caption.isEmpty(), close));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "shell/command_line.h"
 #include "shell/display_check.h"
@@ -60,7 +61,15 @@ int run_editor(int argc, char** argv, const std::function<void(AppState&, FrameW
   }
   enter_start_folder();
   std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the save with its reason instead
-  QApplication app(argc, argv);
+  // Without Qt's Wayland plugin a Wayland session runs the editor through
+  // XWayland; naming X11 spares the user Qt's warning about the plugin.
+  std::vector<char*> arguments(argv, argv + argc);
+  char platform_option[] = "-platform";
+  char x11[] = "xcb";
+  if (takes_x11_without_wayland_plugin(argc, argv)) arguments.insert(arguments.begin() + 1, {platform_option, x11});
+  int qt_argc = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  QApplication app(qt_argc, arguments.data());
   const CommandLine command_line = read_command_line(QApplication::arguments());
   if (command_line.action == CommandLine::Action::Usage) {
     std::fputs(command_line.text.c_str(), stderr);

@@ -10,6 +10,7 @@
 #include "dialogs/file_dialog_start.h"
 #include "dialogs/formula_dialog.h"
 #include "dialogs/scale_dialog.h"
+#include "dialogs/window_caption.h"
 #include "document/command_ids.h"
 #include "editor/document_window.h"
 #include "editor/mapping.h"
@@ -23,6 +24,7 @@ int ask_save_changes(const std::string& name, QMessageBox::StandardButtons butto
   QMessageBox box(QMessageBox::Question, FrameWindow::title(),
                   QStringLiteral("Save changes to ") + QString::fromStdString(name), buttons, owner);
   box.setDefaultButton(QMessageBox::No);
+  set_dialog_caption(&box, box.windowTitle());
   return box.exec();
 }
 
@@ -90,6 +92,7 @@ bool FrameHost::ask_resample(const std::string& path, double smallest_step, doub
   QMessageBox box(QMessageBox::Question, FrameWindow::title(), text, QMessageBox::NoButton, &f_);
   QPushButton* resample = box.addButton(QStringLiteral("Resample"), QMessageBox::AcceptRole);
   box.addButton(QMessageBox::Cancel);
+  set_dialog_caption(&box, box.windowTitle());
   box.exec();
   return box.clickedButton() == resample;
 }
@@ -107,6 +110,7 @@ void FrameHost::report_import_refused(const std::string& path, const std::string
 
 void FrameHost::show_message(const QString& text) {
   QMessageBox box(QMessageBox::Warning, FrameWindow::title(), text, QMessageBox::Ok, &f_);
+  set_dialog_caption(&box, box.windowTitle());
   box.exec();
 }
 

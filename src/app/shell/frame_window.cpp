@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/window_caption.h"
 #include "document/command_ids.h"
 #include "document/math_ops.h"
 #include "editor/document_window.h"
@@ -28,6 +29,7 @@
 #include "shell/command_actions.h"
 #include "shell/frame_host.h"
 #include "shell/menu_model.h"
+#include "shell/screen_fit.h"
 #include "shell/status_bar.h"
 #include "transfer/settings.h"
 #include "transfer/transmit.h"
@@ -93,7 +95,7 @@ FrameWindow::FrameWindow(AppState& state, QString settings_path, QWidget* parent
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
     if (state_.document_open || state_.transfer_busy) manager.cancel();
   });
-  resize(1024, 768);
+  open_within_screen(this, QSize(1024, 768));
 }
 
 FrameWindow::~FrameWindow() {
@@ -292,6 +294,7 @@ bool FrameWindow::exit_requested() {
   if (state_.document_open) return false;
   QMessageBox box(QMessageBox::Question, title(), QStringLiteral("Exit Application"),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
+  set_dialog_caption(&box, box.windowTitle());
   if (box.exec() != QMessageBox::Ok) return false;
   shut_down();
   return true;

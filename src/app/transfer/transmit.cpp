@@ -58,6 +58,7 @@ class QtExchangeUi : public ExchangeUi {
     QMessageBox box(QMessageBox::NoIcon,
                     QString::fromUtf8(kExchangeCaption.data(), static_cast<qsizetype>(kExchangeCaption.size())),
                     QString::fromStdString(text), QMessageBox::Ok, frame_);
+    set_dialog_caption(&box, box.windowTitle());
     box.exec();
   }
 
