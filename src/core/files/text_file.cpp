@@ -2,8 +2,16 @@
 // unit prefix, eight to a line.
 #include "files/text_file.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "files/atomic_file.h"
 #include "files/native_file.h"
@@ -15,26 +23,37 @@ namespace {
 constexpr std::size_t kTokenLimit = 11;
 constexpr int kValuesPerLine = 8;
 
+bool is_separator(char c) { return c == '\r' || c == '\n' || c == ' '; }
+
 // A file written by Data Export holds at most 4095 different value texts, so
 // each token's code is computed once and looked up after that: the same
-// parse and the same conversion, done once per distinct text. A token (at
-// most 11 bytes) is its own key: bytes 0-7, then bytes 8-10 and the length.
+// parse and the same conversion, done once per distinct text. The key is
+// the token's span as it stands in the file (at most 16 bytes, separators
+// inside it kept) and the span's length; the code is computed from the span
+// without its separators.
 class TokenCodes {
  public:
   explicit TokenCodes(double amplitude_range) : amplitude_range_(amplitude_range) {}
 
-  SampleCode code_of(const char* token, std::size_t length, std::uint64_t low, std::uint32_t high) {
-    high |= static_cast<std::uint32_t>(length) << 24;
-    std::size_t slot = hash(low, high);
+  SampleCode code_of(const char* span, std::size_t length, std::uint64_t low, std::uint64_t high) {
+    std::size_t slot = hash(low, high, length);
     for (int probe = 0; probe < kProbes; ++probe, slot = (slot + 1) & (kSlots - 1)) {
       Entry& e = entries_[slot];
-      if (e.high == 0) {  // never a key: every key holds its non-zero length
-        e = {low, high, compute(token, length)};
+      if (e.length == 0) {  // never a key: every span has a length
+        e = {low, high, static_cast<std::uint8_t>(length), compute(span, length)};
         return e.code;
       }
-      if (e.low == low && e.high == high) return e.code;
+      if (e.low == low && e.high == high && e.length == length) return e.code;
     }
-    return compute(token, length);  // a crowded neighbourhood: not kept
+    return compute(span, length);  // a crowded neighbourhood: not kept
+  }
+
+  // The same for a span given by its bytes alone.
+  SampleCode code_of(const char* span, std::size_t length) {
+    std::uint64_t low = 0, high = 0;
+    std::memcpy(&low, span, std::min<std::size_t>(length, 8));
+    if (length > 8) std::memcpy(&high, span + 8, length - 8);
+    return code_of(span, length, low, high);
   }
 
  private:
@@ -42,22 +61,73 @@ class TokenCodes {
   static constexpr int kProbes = 8;
   struct Entry {
     std::uint64_t low = 0;
-    std::uint32_t high = 0;
+    std::uint64_t high = 0;
+    std::uint8_t length = 0;
     SampleCode code = 0;
   };
 
-  static std::size_t hash(std::uint64_t low, std::uint32_t high) {
-    const std::uint64_t h = (low ^ (static_cast<std::uint64_t>(high) << 29)) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>(h >> 51);
+  static std::size_t hash(std::uint64_t low, std::uint64_t high, std::size_t length) {
+    const std::uint64_t h = (low * 0x9E3779B97F4A7C15ULL) ^ ((high + length) * 0xC2B2AE3D27D4EB4FULL);
+    return static_cast<std::size_t>((h ^ (h >> 29)) >> 51);
   }
 
-  SampleCode compute(const char* token, std::size_t length) const {
-    return volts_to_code(parse_quantity(std::string_view(token, length)).value_or(0.0), amplitude_range_);
+  SampleCode compute(const char* span, std::size_t length) const {
+    char token[16];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (!is_separator(span[i])) token[n++] = span[i];
+    }
+    return volts_to_code(parse_quantity(std::string_view(token, n)).value_or(0.0), amplitude_range_);
   }
 
   double amplitude_range_;
   std::vector<Entry> entries_ = std::vector<Entry>(kSlots);
 };
+
+// The next token byte by byte: separators skipped, up to a 'V' or the 11th
+// byte; false when the bytes end first (a cut token is dropped).
+bool next_token_bytewise(const char*& p, const char* end, char (&token)[kTokenLimit], std::size_t& length) {
+  length = 0;
+  while (p < end) {
+    const char c = *p++;
+    if (is_separator(c)) continue;
+    token[length++] = c;
+    if (c == 'V' || length == kTokenLimit) return true;
+  }
+  return false;
+}
+
+#if defined(__SSE2__)
+// The next token from 16 bytes at once, where at least 32 remain: the span
+// from its first byte to the first 'V', when that span holds at most 11
+// bytes that are not separators (else nullopt, and the bytewise reader
+// takes the token). `p` moves past the span.
+std::optional<SampleCode> next_token_wide(const char*& p, TokenCodes& codes) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto mask_of = [&](char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
+  };
+  const unsigned separators = mask_of(' ') | mask_of('\r') | mask_of('\n');
+  const unsigned vs = mask_of('V');
+  const unsigned others = ~separators & 0xFFFFu;
+  if (vs == 0) return std::nullopt;
+  const int v = std::countr_zero(vs);
+  const int start = std::countr_zero(others);  // <= v: a 'V' is no separator
+  const unsigned through_v = (2u << v) - 1;
+  if (std::popcount(others & through_v) > static_cast<int>(kTokenLimit)) return std::nullopt;
+  const auto length = static_cast<std::size_t>(v - start + 1);
+  static constexpr std::uint8_t kOnes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  // The span's own bytes, the rest of the 16 zero.
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 16 - length));
+  const char* span = p + start;
+  const __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(span)), keep);
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(key));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
+  p += v + 1;
+  return codes.code_of(span, length, low, high);
+}
+#endif
 
 }  // namespace
 
@@ -98,29 +168,17 @@ void parse_text_file(std::string_view bytes, Document& doc) {
   char token[kTokenLimit];
   TokenCodes codes(doc.amplitude_range);
   for (int index = 0; index < kBufferSize; ++index) {
-    std::size_t length = 0;
-    std::uint64_t low = 0;
-    std::uint32_t high = 0;
-    bool complete = false;
-    while (p < end) {
-      const char c = *p++;
-      if (c == '\r' || c == '\n' || c == ' ') continue;
-      const auto byte = static_cast<unsigned char>(c);
-      if (length < 8) {
-        low |= static_cast<std::uint64_t>(byte) << (8 * length);
-      } else {
-        high |= static_cast<std::uint32_t>(byte) << (8 * (length - 8));
-      }
-      token[length++] = c;
-      if (c == 'V' || length == kTokenLimit) {
-        complete = true;
-        break;
-      }
+    std::optional<SampleCode> code;
+#if defined(__SSE2__)
+    if (end - p >= 32) code = next_token_wide(p, codes);
+#endif
+    if (!code) {
+      std::size_t length = 0;
+      if (!next_token_bytewise(p, end, token, length)) break;
+      code = codes.code_of(token, length);
     }
-    // A token cut off by the end of the file is dropped.
-    if (!complete) break;
     doc.last_index = index;
-    doc.samples[static_cast<std::size_t>(index)] = codes.code_of(token, length, low, high);
+    doc.samples[static_cast<std::size_t>(index)] = *code;
   }
 }
 
