@@ -113,9 +113,11 @@ std::optional<SampleCode> next_token_wide(const char*& p, TokenCodes& codes) {
   if (vs == 0) return std::nullopt;
   const int v = std::countr_zero(vs);
   const int start = std::countr_zero(others);  // <= v: a 'V' is no separator
-  const unsigned through_v = (2u << v) - 1;
-  if (std::popcount(others & through_v) > static_cast<int>(kTokenLimit)) return std::nullopt;
   const auto length = static_cast<std::size_t>(v - start + 1);
+  // A span longer than a token counts its bytes that are not separators.
+  if (length > kTokenLimit && std::popcount(others & ((2u << v) - 1)) > static_cast<int>(kTokenLimit)) {
+    return std::nullopt;
+  }
   static constexpr std::uint8_t kOnes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   // The span's own bytes, the rest of the 16 zero.
