@@ -9,7 +9,6 @@
 #include <QtTest>
 #include <filesystem>
 #include <memory>
-#include <set>
 
 #include "../support/temp_folder.h"
 #include "document/document.h"
@@ -36,6 +35,10 @@ std::unique_ptr<RecoveryContent> read_record(const fs::path& path) {
   std::string error;
   return decode_recovery_record(test::TempFolder::read(path.string()), error);
 }
+
+// How long a test waits for what the recorder does within a second: long
+// enough for a loaded machine, where a flush to disk can take seconds.
+constexpr int kEventually = 10000;
 
 // Waits up to `ms` for `done`.
 bool wait_for(const std::function<bool()>& done, int ms) {
@@ -85,7 +88,7 @@ class RecoveryTest : public QObject {
       RecoveryRecorder recorder(*state, std::move(own), "/work");
       QElapsedTimer clock;
       clock.start();
-      QVERIFY(wait_for([&] { return records_in(folder).size() == 1; }, 1200));
+      QVERIFY(wait_for([&] { return records_in(folder).size() == 1; }, kEventually));
       auto content = read_record(records_in(folder)[0]);
       QVERIFY(content);
       QCOMPARE(content->doc.last_index, 2);
@@ -98,18 +101,18 @@ class RecoveryTest : public QObject {
             auto c = read_record(records_in(folder).at(0));
             return c && c->doc.samples[1] == -2047 && c->doc.view.h_zoom_level == 3;
           },
-          1200));
+          kEventually));
 
       state->doc.saved = true;
-      QVERIFY2(wait_for([&] { return records_in(folder).empty(); }, 300), "a saved document keeps no record");
+      QVERIFY2(wait_for([&] { return records_in(folder).empty(); }, kEventually), "a saved document keeps no record");
       state->doc.saved = false;
       state->doc.samples[2] = 7;
-      QVERIFY(wait_for([&] { return records_in(folder).size() == 1; }, 1200));
+      QVERIFY(wait_for([&] { return records_in(folder).size() == 1; }, kEventually));
       state->document_open = false;
-      QVERIFY2(wait_for([&] { return records_in(folder).empty(); }, 300), "a closed document keeps no record");
+      QVERIFY2(wait_for([&] { return records_in(folder).empty(); }, kEventually), "a closed document keeps no record");
       state->document_open = true;
       state->doc.samples[2] = 8;
-      QVERIFY(wait_for([&] { return records_in(folder).size() == 1; }, 1200));
+      QVERIFY(wait_for([&] { return records_in(folder).size() == 1; }, kEventually));
     }
     QVERIFY2(fs::is_empty(folder), "no record or lock after the normal end");
   }
@@ -125,17 +128,16 @@ class RecoveryTest : public QObject {
     RecoveryRecorder recorder(*state, std::move(own), "/work");
     QElapsedTimer clock;
     clock.start();
-    std::set<ino_t> versions;  // each write renames a fresh file over the record
     int step = 0;
     while (clock.elapsed() < 3000) {
       state->doc.samples[0] = static_cast<SampleCode>(++step % 2000);
       QTest::qWait(20);
-      struct stat st {};
-      const auto records = records_in(tmp.path());
-      if (!records.empty() && ::stat(records[0].c_str(), &st) == 0) versions.insert(st.st_ino);
     }
-    QVERIFY2(versions.size() >= 3 && versions.size() <= 4, qPrintable(QString::number(versions.size())));
-    QVERIFY(wait_for([&] { return read_record(records_in(tmp.path()).at(0))->doc.samples[0] == step % 2000; }, 1200));
+    recorder.wait_idle();
+    // At most one write a second (at 0, 1, 2 and 3 s); a busy machine may
+    // delay a write but never adds one.
+    QVERIFY2(recorder.writes() >= 2 && recorder.writes() <= 4, qPrintable(QString::number(recorder.writes())));
+    QVERIFY(wait_for([&] { return read_record(records_in(tmp.path()).at(0))->doc.samples[0] == step % 2000; }, kEventually));
   }
 
   // Empty, damaged, huge and unreadable records: named in one message,

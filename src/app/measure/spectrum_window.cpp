@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "dialogs/window_caption.h"
 #include "files/atomic_file.h"
 #include "measure/measurements.h"
 
@@ -158,7 +159,10 @@ bool SpectrumWindow::save(const QString& path, std::string_view bytes) {
   std::string error;
   const std::string name = path.toStdString();
   if (write_file_atomically(name, bytes, &error)) return true;
-  QMessageBox::warning(this, windowTitle(), QString::fromStdString(file_failure_text(name, FileAction::Write, error)));
+  QMessageBox box(QMessageBox::Warning, windowTitle(),
+                  QString::fromStdString(file_failure_text(name, FileAction::Write, error)), QMessageBox::Ok, this);
+  set_dialog_caption(&box, box.windowTitle());
+  box.exec();
   return false;
 }
 

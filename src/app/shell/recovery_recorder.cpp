@@ -107,7 +107,9 @@ void RecoveryRecorder::run_worker() {
     if (job->content) {
       std::string error;
       // No dialog in the middle of work: the next change tries again.
-      if (!record_->write(encode_recovery_record(*job->content), error) && error != told) {
+      if (record_->write(encode_recovery_record(*job->content), error)) {
+        ++writes_;
+      } else if (error != told) {
         std::fprintf(stderr, "zrt770-editor: %s: %s\n", record_->path().c_str(), error.c_str());
         told = error;
       }

@@ -4,6 +4,7 @@
 // by a worker thread that encodes, writes and flushes, so the event loop
 // only copies the document (and never on the paint or mouse path).
 #include <QObject>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ class RecoveryRecorder : public QObject {
   void write_now();
   /// Waits until the worker has nothing left to do.
   void wait_idle();
+  /// How many records the worker has written so far.
+  int writes() const { return writes_.load(); }
 
  private:
   struct Job {
@@ -61,6 +64,7 @@ class RecoveryRecorder : public QObject {
   std::unique_ptr<Job> pending_;
   bool busy_ = false;
   bool stop_ = false;
+  std::atomic<int> writes_{0};
   std::thread worker_;
 };
 

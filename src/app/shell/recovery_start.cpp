@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/window_caption.h"
 #include "shell/frame_window.h"
 
 namespace zrt::app {
@@ -54,6 +55,7 @@ class RecoveryDialog : public QDialog {
     connect(discard, &QPushButton::clicked, this, &RecoveryDialog::discard_current);
     connect(keep, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
+    set_dialog_caption(this, FrameWindow::title());
   }
   int chosen() const { return chosen_; }
 
@@ -107,6 +109,7 @@ std::unique_ptr<UsableRecord> ask_about_records(QWidget* parent, AbandonedRecord
     QMessageBox box(QMessageBox::Warning, FrameWindow::title(), unusable_records_text(found.unusable), QMessageBox::Ok,
                     parent);
     box.setObjectName(QStringLiteral("UnusableRecords"));
+    set_dialog_caption(&box, box.windowTitle());
     box.exec();
   }
   if (found.usable.empty()) return nullptr;
