@@ -346,8 +346,8 @@ std::vector<std::string> initialised_libraries(const std::string& debug) {
 
 // The C and C++ run time (and what a sanitizer's run time asks for).
 bool is_run_time(const std::string& name) {
-  for (const char* base : {"ld-linux", "libc.so", "libm.so", "libgcc_s.so", "libstdc++.so", "libpthread.so",
-                           "libdl.so", "librt.so", "libresolv.so"}) {
+  for (const char* base : {"ld-linux", "libc.so", "libm.so", "libgcc_s.so", "libstdc++.so", "libpthread.so", "libdl.so",
+                           "librt.so", "libresolv.so"}) {
     if (name.starts_with(base)) return true;
   }
   return false;
@@ -362,9 +362,12 @@ TEST_F(StartUp, EachCommandLoadsOnlyTheLibrariesItUses) {
     std::string library;  // the heavy library it brings
   };
   const std::map<std::string, Module> modules = {
-      {"plot", {"zrt770-plot.so", "libQt6Core"}},       {"sndfile", {"zrt770-sndfile.so", "libsndfile"}},
-      {"formula", {"zrt770-formula.so", "libmuparser"}}, {"zip", {"zrt770-zip.so", "libzip"}},
-      {"mat", {"zrt770-mat.so", "libmatio"}},            {"fftw", {"zrt770-fftw.so", "libfftw3"}},
+      {"plot", {"zrt770-plot.so", "libQt6Core"}},
+      {"sndfile", {"zrt770-sndfile.so", "libsndfile"}},
+      {"formula", {"zrt770-formula.so", "libmuparser"}},
+      {"zip", {"zrt770-zip.so", "libzip"}},
+      {"mat", {"zrt770-mat.so", "libmatio"}},
+      {"fftw", {"zrt770-fftw.so", "libfftw3"}},
   };
   for (const char* suffix : {"txt", "csv", "wav", "npy", "mat", "npz"}) {
     ASSERT_EQ(run({"convert", kNativeThree, std::string("three.") + suffix}).status, 0) << suffix;

@@ -18,6 +18,4 @@ constexpr zrt::cli::Zrt770PlotModule kStale{zrt::cli::kPlotAbiVersion + 1, sizeo
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_plot_entry(int) {
-  return &kStale;
-}
+extern "C" __attribute__((visibility("default"))) const void* zrt770_plot_entry(int) { return &kStale; }

@@ -138,7 +138,8 @@ bool spectrum_bytes(const Spectrum& spectrum, const PeakSummary* summary, PlotFo
 
 namespace {
 
-constexpr zrt::cli::Zrt770PlotModule kTable = zrt::cli::plot_module_table(zrt::cli::plot_bytes, zrt::cli::spectrum_bytes);
+constexpr zrt::cli::Zrt770PlotModule kTable =
+    zrt::cli::plot_module_table(zrt::cli::plot_bytes, zrt::cli::spectrum_bytes);
 
 }  // namespace
 

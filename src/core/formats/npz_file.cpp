@@ -21,9 +21,9 @@ constexpr std::string_view kNpyEnding = ".npy";
 
 const zrt770_zip_module* load_zip_module(std::string& error) {
   const auto* module = load_module_table<zrt770_zip_module>({"zip", "zip module"}, ZRT770_ZIP_MODULE_VERSION, error);
-  if (module != nullptr && (module->open == nullptr || module->close == nullptr || module->count == nullptr ||
-                            module->name == nullptr || module->read == nullptr || module->write == nullptr ||
-                            module->release == nullptr)) {
+  if (module != nullptr &&
+      (module->open == nullptr || module->close == nullptr || module->count == nullptr || module->name == nullptr ||
+       module->read == nullptr || module->write == nullptr || module->release == nullptr)) {
     error = "cannot load the zip module: its table is incomplete";
     return nullptr;
   }
@@ -63,7 +63,8 @@ std::optional<Content> read_member(const Archive& archive, const Member& member,
   char* bytes = nullptr;
   std::size_t size = 0;
   char reason[512] = {};
-  const int status = archive.module().read(archive.get(), member.index, kMemberLimit, &bytes, &size, reason, sizeof reason);
+  const int status =
+      archive.module().read(archive.get(), member.index, kMemberLimit, &bytes, &size, reason, sizeof reason);
   if (status == ZRT770_ZIP_READ_TOO_LARGE) {
     error = where + " is larger than 1 GiB";
     return std::nullopt;

@@ -31,8 +31,8 @@ struct zrt770_zip_module {
               size_t error_size);
   /* A stored (uncompressed) archive of `count` members, each dated `mtime`,
    * into *bytes (released with release). 1 on success, else 0 with the reason. */
-  int (*write)(const char* const* names, const char* const* contents, const size_t* sizes, size_t count,
-               int64_t mtime, char** bytes, size_t* size, char* error, size_t error_size);
+  int (*write)(const char* const* names, const char* const* contents, const size_t* sizes, size_t count, int64_t mtime,
+               char** bytes, size_t* size, char* error, size_t error_size);
   void (*release)(void* memory);
 };
 

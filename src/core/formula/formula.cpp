@@ -22,7 +22,9 @@ FormulaOutcome evaluate_formula_volts(std::string_view expression, const Formula
   module->evaluate(expression.data(), expression.size(), scale.sampling_frequency, scale.amplitude_range, seed,
                    volts.data(), volts.size(), &out);
   const std::unique_ptr<char, void (*)(void*)> message(out.message, module->release);
-  outcome.status = out.status == 0 ? FormulaStatus::Ok : out.status == 2 ? FormulaStatus::NotFinite : FormulaStatus::Invalid;
+  outcome.status = out.status == 0   ? FormulaStatus::Ok
+                   : out.status == 2 ? FormulaStatus::NotFinite
+                                     : FormulaStatus::Invalid;
   if (message) outcome.message = message.get();
   outcome.position = out.position;
   outcome.index = out.index;

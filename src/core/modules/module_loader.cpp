@@ -53,7 +53,8 @@ const void* load_module(const ModuleId& id, int version, std::string& error) {
     }
   }
   if (handle == nullptr) {
-    error = "cannot find the " + what + " " + file + " (install the zrt770 package, or put the module beside the program)";
+    error =
+        "cannot find the " + what + " " + file + " (install the zrt770 package, or put the module beside the program)";
     return nullptr;
   }
   const std::string entry_name = "zrt770_" + std::string(id.name) + "_entry";

@@ -145,8 +145,14 @@ int write_archive(const char* const* names, const char* const* contents, const s
   return 1;
 }
 
-constexpr zrt770_zip_module kTable{ZRT770_ZIP_MODULE_VERSION, open_archive, close_archive, entry_count, entry_name,
-                                   read_entry, write_archive, std::free};
+constexpr zrt770_zip_module kTable{ZRT770_ZIP_MODULE_VERSION,
+                                   open_archive,
+                                   close_archive,
+                                   entry_count,
+                                   entry_name,
+                                   read_entry,
+                                   write_archive,
+                                   std::free};
 
 }  // namespace
 

@@ -333,7 +333,7 @@ int chunk_count(int count) {
 }  // namespace
 
 FormulaOutcome evaluate_with_muparser(std::string_view expression, const FormulaScale& scale, std::uint64_t seed,
-                                     std::span<double> volts) {
+                                      std::span<double> volts) {
   if (is_blank(expression)) return invalid("The expression is empty.", 0);
   if (volts.empty()) return {};
   const int count = static_cast<int>(volts.size());
@@ -388,12 +388,12 @@ char* copied_message(const std::string& text) {
   return out;
 }
 
-void evaluate(const char* expression, size_t length, double sampling_frequency, double amplitude_range,
-              uint64_t seed, double* volts, size_t count, zrt770_formula_outcome* out) {
+void evaluate(const char* expression, size_t length, double sampling_frequency, double amplitude_range, uint64_t seed,
+              double* volts, size_t count, zrt770_formula_outcome* out) {
   zrt::FormulaOutcome outcome;
   try {
-    outcome = zrt::evaluate_with_muparser({expression, length}, {sampling_frequency, amplitude_range}, seed,
-                                          {volts, count});
+    outcome =
+        zrt::evaluate_with_muparser({expression, length}, {sampling_frequency, amplitude_range}, seed, {volts, count});
   } catch (const std::bad_alloc&) {  // nothing may leave the module
     outcome.status = zrt::FormulaStatus::Invalid;
     outcome.message = "Not enough memory for the expression.";

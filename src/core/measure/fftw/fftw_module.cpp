@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr zrt770_fftw_module kTable{ZRT770_FFTW_MODULE_VERSION, fftw_alloc_real,  fftw_alloc_complex,
-                                    fftw_free,                  fftw_plan_dft_r2c_1d, fftw_plan_dft_1d,
-                                    fftw_execute,               fftw_destroy_plan};
+constexpr zrt770_fftw_module kTable{
+    ZRT770_FFTW_MODULE_VERSION, fftw_alloc_real,  fftw_alloc_complex, fftw_free,
+    fftw_plan_dft_r2c_1d,       fftw_plan_dft_1d, fftw_execute,       fftw_destroy_plan};
 
 }  // namespace
 
