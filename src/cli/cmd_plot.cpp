@@ -14,7 +14,7 @@ namespace zrt::cli {
 
 namespace {
 
-constexpr int kMaxPageWidth = 20000;  // keeps a PNG below about 1 GB of pixels
+constexpr int kMaxPageWidth = 20000;  // a PNG page is drawn in strips of bounded memory at any width
 
 struct PlotOptions {
   std::string path;

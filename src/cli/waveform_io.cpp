@@ -11,30 +11,25 @@
 #include "cli_common.h"
 #include "document/document.h"
 #include "files/atomic_file.h"
-#include "files/native_file.h"
-#include "files/text_file.h"
 #include "scale_options.h"
 
 namespace zrt::cli {
 
 namespace {
 
-// Standard input read to its end (bounded as a file read is).
-std::optional<std::string> read_standard_input(std::string& reason) {
-  std::string bytes;
-  char chunk[65536];
-  while (bytes.size() < kReadLimit) {
-    const ssize_t n = ::read(STDIN_FILENO, chunk, std::min(sizeof chunk, kReadLimit - bytes.size()));
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      reason = std::strerror(errno);
-      return std::nullopt;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
+// The tool asks nothing: a CSV, WAV or NumPy file's carried scale is taken
+// as it is (the options replace it), and the lines are printed from the
+// report.
+struct ToolHost final : FileHost {
+  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
+  bool ask_save_question(const std::string&) override { return false; }
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts&) override { return std::nullopt; }
+  std::optional<std::string> choose_open_path() override { return std::nullopt; }
+  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
+  std::optional<std::string> choose_import_path() override { return std::nullopt; }
+  std::optional<std::string> choose_export_path() override { return std::nullopt; }
+  void report_write_failure(const std::string&, const std::string&) override {}
+};
 
 bool write_standard_output(std::string_view bytes, std::string& reason) {
   std::fflush(stdout);
@@ -140,20 +135,16 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
 }
 
 int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options) {
-  reset_document(state);  // as a new document window does
-  std::string error;
-  std::optional<ReadReport> read;
-  if (path == kStandardStream) {
-    if (const auto bytes = read_standard_input(error)) read = read_document(state, format, *bytes, options);
-  } else {
-    read = read_document_file(state, format, path, options, error);
-  }
   const std::string name = display_name(path, false);
-  if (!read) {
-    print_file_error(name, FileAction::Read, error);
+  // Pipes and devices are read as streams, up to what the document keeps.
+  const DocumentSource source = path == kStandardStream ? DocumentSource::stream(STDIN_FILENO, name)
+                                                        : DocumentSource::file(path, SourceAccess::Streams);
+  ToolHost host;
+  const ReadReport report = load_document(state, source, format, options, host);
+  if (report.result == LoadResult::Unreadable) {
+    print_file_error(name, FileAction::Read, report.error);
     return kExitFailed;
   }
-  const ReadReport& report = *read;
   if (!report.ok()) {
     const bool uneven = report.error.ends_with("the file would need resampling");
     print_error(name + ": " + report.error + (uneven ? " (--resample HZ reads it at HZ hertz)" : ""));
@@ -170,10 +161,10 @@ int load_waveform(const std::string& path, AppState& state) {
 int store_waveform(const std::string& path, AppState& state, FileFormat format) {
   std::string error;
   bool ok = false;
-  if (format == FileFormat::Native && path != kStandardStream) {
-    ok = write_native_file(path, state.doc, &error);  // sets the saved flag as Save As does
+  if (path != kStandardStream) {
+    ok = store_document(state, path, format, Flush::No, &error);
   } else if (const auto bytes = document_bytes(format, state.doc, &error)) {
-    ok = path == kStandardStream ? write_standard_output(*bytes, error) : write_file_atomically(path, *bytes, &error);
+    ok = write_standard_output(*bytes, error);
   }
   if (!ok) {
     print_file_error(display_name(path, true), FileAction::Write, error);

@@ -56,18 +56,19 @@ void add_value_file_options(CLI::App& command, ValueFileOptions& options);
 /// would not take as written.
 std::optional<ReadOptions> read_value_file_options(std::string_view command, const ValueFileOptions& options);
 
-/// Resets the document as a new document window does (empty, saved 1, the
-/// start-up sampling frequency and amplitude range) and reads `path` into it
-/// as Open (native) or Data Import (the other formats) would, printing a
-/// warning line for each clamped, dropped or limited value. On failure
+/// Reads `path` into the document through load_document, as Open (native)
+/// or Data Import (the other formats) would, printing a warning line for
+/// each clamped, dropped or limited value. `-`, pipes and devices are read
+/// as streams, stopping once the document holds all it keeps. On failure
 /// prints the error line and returns kExitFailed: an unreadable file, a
 /// native file whose identification text does not match, a CSV, WAV or
 /// NumPy file that is refused. kExitOk on success.
 int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options = {});
 int load_waveform(const std::string& path, AppState& state);
 
-/// Writes the document to `path` as Save As (native) or Data Export (the
-/// other formats) would; the previous file stays as it was on failure. Prints the error
+/// Writes the document to `path` through store_document, as Save As
+/// (native) or Data Export (the other formats) would, unflushed as `cp`
+/// writes; the previous file stays as it was on failure. Prints the error
 /// line and returns kExitFailed on failure.
 int store_waveform(const std::string& path, AppState& state, FileFormat format);
 int store_waveform(const std::string& path, AppState& state);

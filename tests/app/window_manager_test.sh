@@ -35,15 +35,16 @@ start_display() {
   wm=$!
   for _ in $(seq 300); do
     kill -0 $wm 2>/dev/null || return 1
-    # Still running once the check window is up: the window must be ours.
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && { sleep 0.2; kill -0 $wm 2>/dev/null; return; }
+    # Not just "window": without the property xprop says "no such atom on any window";
+    # and still running once the check window is up: the window must be ours.
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && { sleep 0.2; kill -0 $wm 2>/dev/null; return; }
     sleep 0.1
   done
   return 1
 }
 
 started=0
-for _ in 1 2 3 4 5; do
+for _ in $(seq 10); do
   if start_display; then started=1; break; fi
   stop
 done

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "document/app_state.h"
+#include "formats/file_format.h"
 #include "files/atomic_file.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
@@ -75,7 +76,7 @@ class SendToSimulator : public ::testing::Test {
     for (int i = 0; i < length; ++i)
       state->doc.samples[static_cast<std::size_t>(i)] = zrt::clamp_code((i * 37) % 4095 - 2047);
     const std::string path = (dir / name).string();
-    const bool ok = zrt::has_text_extension(path) ? zrt::write_text_file(path, state->doc)
+    const bool ok = (zrt::format_from_name(path) == zrt::FileFormat::Text) ? zrt::write_text_file(path, state->doc)
                                                   : zrt::write_native_file(path, state->doc);
     EXPECT_TRUE(ok);
     return path;
@@ -124,7 +125,7 @@ TEST_F(SendToSimulator, ReceivedWaveformEqualsTheSentOne) {
     EXPECT_EQ(run.instrument_status, 0);
     EXPECT_NE(run.summary.find("valid=1"), std::string::npos) << run.summary;
     zrt::Document sent{}, received{};
-    if (zrt::has_text_extension(in)) {
+    if (zrt::format_from_name(in) == zrt::FileFormat::Text) {
       ASSERT_TRUE(zrt::read_text_file(in, sent));
     } else {
       ASSERT_TRUE(zrt::read_native_file(in, sent));

@@ -28,6 +28,26 @@ bool touches_files(std::string_view line) {
   return false;
 }
 
+// What the README promises of the exit status: 0, or the stopping line
+// named on standard error with exit 2 (a line that cannot be parsed, a
+// formula the parser refuses) or 1 (the work failed: with the file lines
+// gone, only a formula whose value is not finite).
+void check_exit_status(int status, const std::string& err, const std::string& script) {
+  namespace s = zrt::script;
+  check(status == s::kExitOk || status == s::kExitFailed || status == s::kExitUsage);
+  if (status == s::kExitOk) return;
+  check(!err.empty() && err.back() == '\n');
+  const std::size_t start = err.rfind('\n', err.size() - 2) + 1;  // npos + 1: the first line
+  const std::string_view last = std::string_view(err).substr(start);
+  constexpr std::string_view kPrefix = "zrt770: fuzz:";
+  check(last.substr(0, kPrefix.size()) == kPrefix);
+  const std::size_t colon = last.find(':', kPrefix.size());
+  check(colon != std::string_view::npos && colon > kPrefix.size());
+  const long long line = std::stoll(std::string(last.substr(kPrefix.size(), colon - kPrefix.size())));
+  check(line >= 1 && line <= static_cast<long long>(std::count(script.begin(), script.end(), '\n')));
+  if (status == s::kExitFailed) check(last.substr(colon, 11) == ": formula: ");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(script);
   std::ostringstream out, err;
   const int status = zrt::script::run_script(*state, in, "fuzz", out, err);
-  check(status == zrt::script::kExitOk || status == zrt::script::kExitUsage);
+  check_exit_status(status, err.str(), script);
   // The document's invariants hold whatever ran.
   check(state->doc.last_index >= -1 && state->doc.last_index <= zrt::kMaxIndex);
   check(state->clipboard_count >= 0 && state->clipboard_count <= zrt::kBufferSize);

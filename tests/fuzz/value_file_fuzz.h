@@ -1,5 +1,5 @@
 #pragma once
-// The property both value-file readers (CSV, NumPy) must hold over arbitrary
+// The property the value-file readers (CSV, WAV, NumPy) must hold over arbitrary
 // bytes: no crash; either a reason or at most 131072 finite values; the
 // document it fills holds codes within their limits and survives its own
 // format's write and read unchanged.
@@ -31,9 +31,13 @@ inline int fuzz_value_file(FileFormat format, const std::uint8_t* data, std::siz
     check(code >= kMinCode && code <= kMaxCode);
   }
   // Written and read back (the scale comes back from the file or, for
-  // NumPy, from the same start-up defaults): the same codes.
+  // NumPy, from the same start-up defaults): the same codes. Only a WAV file
+  // may refuse the document, and only for a sampling frequency below 1 Hz.
+  const auto written = document_bytes(format, doc);
+  check(written.has_value() || (format == FileFormat::Wav && doc.sampling_frequency < 1));
+  if (!written) return 0;
   auto again = std::make_unique<AppState>();
-  check(read_document(*again, format, *document_bytes(format, doc)).ok());
+  check(read_document(*again, format, *written).ok());
   check(again->doc.length() == doc.length());
   check(std::equal(doc.samples.begin(), doc.samples.begin() + doc.length(), again->doc.samples.begin()));
   return 0;

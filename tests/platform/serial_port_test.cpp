@@ -136,8 +136,18 @@ struct SimulatedInstrument {
     serve.pty_master = true;
     serve.stop = &stop;
     thread = std::thread([this, master, serve] {
-      serve_instrument(master, sim, serve, [this](const ReceivedExchange& r, const std::string&) { received = r; });
+      serve_instrument(master, sim, serve, [this](const ReceivedExchange& r, const std::string&) {
+        received = r;
+        finished = true;
+      });
     });
+  }
+  // The exchange is recorded after the answer went out: the sender may have
+  // its answer before `received` is set.
+  bool wait_until_finished(int ms) const {
+    const auto until = SteadyClock::now() + std::chrono::milliseconds(ms);
+    while (!finished && SteadyClock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return finished;
   }
   ~SimulatedInstrument() {
     stop = true;
@@ -146,6 +156,7 @@ struct SimulatedInstrument {
   InstrumentSimulator sim;
   ReceivedExchange received;
   std::atomic<bool> stop{false};
+  std::atomic<bool> finished{false};  // `received` holds the exchange
   std::thread thread;
 };
 
@@ -179,7 +190,7 @@ TEST_F(PtyFixture, ExchangeDeliversTheWaveform) {
   {
     SimulatedInstrument instrument(pty.master);
     result = run_exchange(*state, link, clock, ui, pty.slave_path);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(instrument.wait_until_finished(10000));
     EXPECT_TRUE(instrument.received.valid);
     ASSERT_EQ(instrument.received.samples.size(), 5000u);
     EXPECT_TRUE(

@@ -80,8 +80,9 @@ std::optional<PrintCommands::FileFailure> PrintCommands::print_to_pdf_file(const
   const auto bytes = print_page_pdf(printer_->pageLayout(), printer_->resolution(), physical_width, state.doc);
   if (!bytes) return FileFailure{path, "the PDF could not be drawn"};
   std::string error;
+  // A print to a file is one of the editor's saves: flushed to the disk.
   if (!write_file_atomically(path, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                             &error)) {
+                             &error, Flush::ToDisk)) {
     return FileFailure{path, error};
   }
   return std::nullopt;

@@ -30,6 +30,7 @@ class FrameHost final : public CommandHost {
   bool ask_resample(const std::string& path, double smallest_step, double largest_step) override;
   void report_import_warnings(const std::string& path, const std::vector<std::string>& messages) override;
   void report_import_refused(const std::string& path, const std::string& reason) override;
+  Flush save_flush() const override { return Flush::ToDisk; }
   std::optional<ResizeTexts> ask_resize() override;
 
   std::optional<WaveFieldTexts> ask_standard_waveform(AppState& state) override;

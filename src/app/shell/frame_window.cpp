@@ -20,7 +20,7 @@
 #include "document/math_ops.h"
 #include "editor/document_window.h"
 #include "editor/view_window.h"
-#include "files/file_commands.h"
+#include "formats/file_commands.h"
 #include "formats/waveform_files.h"
 #include "measure/measure_views.h"
 #include "printing/print_commands.h"
@@ -380,11 +380,7 @@ void FrameWindow::run_window_command(int id) {
 }
 
 void FrameWindow::open_file_argument(const std::string& path) {
-  if (format_from_name(path) == FileFormat::Native) {
-    open_path(state_, *host_, path);
-  } else {
-    import_any_path(state_, *host_, path);
-  }
+  zrt::open_file_argument(state_, *host_, path);
   sync_document_window();
   update_actions();
 }

@@ -1,6 +1,6 @@
 // The drawing of `zrt770 plot`, loaded only by that command: the printed
 // page of the Print command, from the same page geometry, as PDF or PNG
-// bytes made whole in memory.
+// bytes made whole in memory (a PNG's pixels in strips), and the spectrum plot.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,9 +9,12 @@
 #include <QPdfWriter>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include "modules/module_loader.h"
+#include "plot/png_strips.h"
 #include "plot_module.h"
 #include "print_page_painter.h"
 #include "printing/print_page.h"
@@ -29,25 +32,20 @@ int image_height(int page_width) {
   return std::max(1, 2 * page.top + page.height);
 }
 
-std::optional<QByteArray> plot_png(int page_width, const Document& doc) {
-  QImage image(page_width, image_height(page_width), QImage::Format_RGB32);
-  if (image.isNull()) return std::nullopt;
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    draw_print_page(painter, page_width, doc);
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
-  return bytes;
+std::optional<std::string> plot_png(int page_width, const Document& doc) {
+  // The vertical grid lines are dotted from the plot's top down.
+  const StripPlan plan = dotted_line_strips(strip_rows(page_width, kPlotStripBytes), page_geometry(page_width).top);
+  return png_in_strips(page_width, image_height(page_width), plan,
+                       [&](QPainter& painter) { draw_print_page(painter, page_width, doc); });
 }
 
-std::optional<QByteArray> plot_pdf(int page_width, const Document& doc) {
+std::optional<std::string> plot_pdf(int page_width, const Document& doc) {
   constexpr int kDpi = 600;
   const QSizeF inches(static_cast<double>(page_width) / kDpi, static_cast<double>(image_height(page_width)) / kDpi);
   const QPageLayout layout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-  return print_page_pdf(layout, kDpi, page_width, doc);
+  const auto pdf = print_page_pdf(layout, kDpi, page_width, doc);
+  if (!pdf) return std::nullopt;
+  return pdf->toStdString();
 }
 
 // Qt's own diagnostics ("libpng error: ...") never reach standard error:
@@ -67,12 +65,12 @@ class ToolkitMessagesDropped {
 
 bool plot_bytes(const Document& doc, int page_width, PlotFormat format, std::string& bytes, std::string& error) {
   const ToolkitMessagesDropped quiet;
-  const auto drawn = format == PlotFormat::Pdf ? plot_pdf(page_width, doc) : plot_png(page_width, doc);
+  auto drawn = format == PlotFormat::Pdf ? plot_pdf(page_width, doc) : plot_png(page_width, doc);
   if (!drawn) {
     error = "cannot draw the plot";
     return false;
   }
-  bytes.assign(drawn->constData(), static_cast<std::size_t>(drawn->size()));
+  bytes = std::move(*drawn);
   return true;
 }
 

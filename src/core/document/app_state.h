@@ -144,6 +144,7 @@ struct AppState {
   // The one document and whether it exists.
   bool document_open = false;
   std::string document_name;  // the document window's title
+  bool source_holds_more = false;  // the file named so holds more than a Save in its format would write
   Document doc;
 
   // SELECT SCALE defaults and the shared amplitude text.

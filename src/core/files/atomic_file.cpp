@@ -120,14 +120,33 @@ int create_temporary(const fs::path& target, mode_t mode, fs::path& temporary) {
 
 enum class RenameResult { Done, Failed, NoTemporary };
 
+// 0, or the errno of flushing `fd` when asked to.
+int flush_file(int fd, Flush flush) {
+  if (flush == Flush::No) return 0;
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// The folder's entries to the disk, so that a renamed or new name survives
+// a power cut.
+int flush_folder(const fs::path& folder, Flush flush) {
+  if (flush == Flush::No) return 0;
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  return close_keeping(fd, flush_file(fd, flush));
+}
+
 // The new content goes to a temporary that takes the previous file's mode
 // (and, for root, its owner) and replaces the target in one step: a reader
 // sees the old file or the complete new one, and a kill leaves the target
-// whole. No fsync: it would cost more than the rest of a `convert` (about
-// 12 ms on ext4), and a kill or a full disk is caught without it; ext4
-// orders the data of a file renamed over another before the rename.
+// whole. Without Flush::ToDisk no fsync: it would cost more than the rest
+// of a `convert` (about 12 ms on ext4), and a kill or a full disk is caught
+// without it; ext4 orders the data of a file renamed over another before
+// the rename.
 RenameResult save_by_rename(const fs::path& target, std::string_view bytes, const struct stat* previous,
-                            std::string* error, int& create_error) {
+                            Flush flush, std::string* error, int& create_error) {
   remove_stale_temporaries(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
                            target.filename().string());
   fs::path temporary;
@@ -143,11 +162,18 @@ RenameResult save_by_rename(const fs::path& target, std::string_view bytes, cons
     if (::geteuid() == 0 && ::fchown(fd, previous->st_uid, previous->st_gid) != 0) failure = errno;
     if (failure == 0 && ::fchmod(fd, previous->st_mode & 07777) != 0) failure = errno;
   }
+  if (failure == 0) failure = flush_file(fd, flush);
   failure = close_keeping(fd, failure);
   if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
   if (failure != 0) {
     ::unlink(temporary.c_str());
     fail(error, failure);
+    return RenameResult::Failed;
+  }
+  // The target is already replaced: a folder that cannot be flushed is told,
+  // though the new content stands.
+  if (const int folder_failure = flush_folder(target.parent_path(), flush); folder_failure != 0) {
+    fail(error, folder_failure);
     return RenameResult::Failed;
   }
   return RenameResult::Done;
@@ -157,7 +183,7 @@ RenameResult save_by_rename(const fs::path& target, std::string_view bytes, cons
 // past the old end go first: when they do not fit (a full disk, a size
 // limit) the file is cut back to its old length and nothing of it was
 // changed. The rest overwrites blocks the file already has.
-bool overwrite_in_place(const fs::path& target, std::string_view bytes, std::string* error) {
+bool overwrite_in_place(const fs::path& target, std::string_view bytes, Flush flush, std::string* error) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return fail(error, errno);
   struct stat st {};
@@ -175,6 +201,7 @@ bool overwrite_in_place(const fs::path& target, std::string_view bytes, std::str
   if (failure == 0 && bytes.size() < old_size && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
     failure = errno;
   }
+  if (failure == 0) failure = flush_file(fd, flush);
   failure = close_keeping(fd, failure);
   return failure == 0 ? true : fail(error, failure);
 }
@@ -223,15 +250,19 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string*
   std::string bytes;
   if (S_ISREG(st.st_mode)) bytes.reserve(std::min(max_bytes, static_cast<std::size_t>(st.st_size)));
   char chunk[65536];
-  while (bytes.size() < max_bytes) {
-    const std::size_t want = std::min(sizeof chunk, max_bytes - bytes.size());
-    const ssize_t n = ::read(fd, chunk, want);
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       fail(error, close_keeping(fd, errno));
       return std::nullopt;
     }
     if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) {
+      ::close(fd);
+      if (error != nullptr) *error = "larger than the " + std::to_string(max_bytes) + " bytes read whole";
+      return std::nullopt;
+    }
     bytes.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
@@ -266,7 +297,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   return bytes;
 }
 
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error, Flush flush) {
   if (path.empty()) return fail(error, ENOENT);
   if (fs::path(path).filename().empty()) return fail(error, EISDIR);
   int link_error = 0;
@@ -277,19 +308,19 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, std:
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) return fail(error, errno);
     int unused = 0;
-    return save_by_rename(target, bytes, nullptr, error, unused) == RenameResult::Done;
+    return save_by_rename(target, bytes, nullptr, flush, error, unused) == RenameResult::Done;
   }
   if (S_ISDIR(st.st_mode)) return fail(error, EISDIR);
   if (!S_ISREG(st.st_mode)) return write_through(target, bytes, error);
   if (!may_write(target, error)) return false;
   const bool owned = st.st_uid == ::geteuid() || ::geteuid() == 0;
-  if (st.st_nlink > 1 || !owned) return overwrite_in_place(target, bytes, error);
+  if (st.st_nlink > 1 || !owned) return overwrite_in_place(target, bytes, flush, error);
   int create_error = 0;
-  const RenameResult result = save_by_rename(target, bytes, &st, error, create_error);
+  const RenameResult result = save_by_rename(target, bytes, &st, flush, error, create_error);
   // A writable file in a folder the user may not write: as a shell
   // redirection would, the file itself is overwritten.
   if (result == RenameResult::NoTemporary && (create_error == EACCES || create_error == EPERM)) {
-    return overwrite_in_place(target, bytes, error);
+    return overwrite_in_place(target, bytes, flush, error);
   }
   return result == RenameResult::Done;
 }

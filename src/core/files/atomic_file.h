@@ -7,10 +7,15 @@
 
 namespace zrt {
 
-/// Most bytes read of one file: far beyond any waveform file (a native file
-/// of 131072 samples is about 512 KiB, a text file about 1.5 MiB), and a
-/// bound on the memory an endless input such as a device or pipe can take.
+/// Most bytes read_whole_file reads: far beyond any waveform file (a native
+/// file of 131072 samples is about 512 KiB, a text file about 1.5 MiB).
+/// Documents are read through read_source, which has no such limit.
 inline constexpr std::size_t kReadLimit = std::size_t{64} << 20;
+
+/// Whether a save waits until its bytes are on the disk: the editor's saves
+/// flush the file and its folder (a power cut right after a save then keeps
+/// the new file); the tool keeps the speed of `cp`.
+enum class Flush { No, ToDisk };
 
 /// The system's words for an errno value ("No such file or directory").
 std::string system_reason(int error_number);
@@ -21,9 +26,9 @@ enum class FileAction { Read, Write, Open };
 /// (or "cannot write", "cannot open").
 std::string file_failure_text(std::string_view path, FileAction action, std::string_view reason);
 
-/// Reads the file, opened read-only, up to its end or `max_bytes` bytes,
-/// whichever comes first. nullopt when it cannot be read; `error` then gets
-/// the system's reason ("Permission denied", "Is a directory").
+/// Reads the file, opened read-only, to its end. nullopt when it cannot be
+/// read; `error` then gets the system's reason ("Permission denied", "Is a
+/// directory"), or says that it holds more than `max_bytes`.
 std::optional<std::string> read_whole_file(const std::string& path, std::string* error = nullptr,
                                            std::size_t max_bytes = kReadLimit);
 
@@ -43,8 +48,11 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 /// symbolic link is followed; devices and pipes are written as they are.
 /// Stale temporaries of the same target are removed first. On failure the
 /// previous file is kept, nothing is left behind, and `error` receives the
-/// system's reason ("No space left on device").
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+/// system's reason ("No space left on device"). With Flush::ToDisk the new
+/// content and the folder entry that names it are on the disk before it
+/// returns true.
+bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                           Flush flush = Flush::No);
 
 /// True for the name of a temporary that the saving of `target_name` creates
 /// (".NAME.tmp-PID-RANDOM"); `pid` gets the writer's process id.

@@ -8,8 +8,6 @@
 namespace zrt {
 namespace {
 
-constexpr std::size_t kSampleFieldWidth = 4;
-
 // The sample field as the C library's atoi reads it: leading white space,
 // an optional sign, then digits up to the first non-digit. Bounded by the
 // field, so it cannot overflow.
@@ -29,22 +27,18 @@ int read_sample_field(std::string_view field) {
 
 }  // namespace
 
-double read_header_field(std::string_view bytes, std::size_t& pos) {
-  std::string gathered;
-  gathered.reserve(32);
-  while (pos < bytes.size()) {
-    const char c = bytes[pos++];
-    if (c == ',') break;
-    if (c == ' ') continue;
-    if (c == '=') {
-      gathered.clear();
-      continue;
-    }
-    if (gathered.size() < kHeaderFieldLimit) gathered.push_back(c);
+bool HeaderField::take(char c) {
+  if (c == ',') return true;
+  if (c == ' ') return false;
+  if (c == '=') {
+    gathered_.clear();
+  } else if (gathered_.size() < kHeaderFieldLimit) {
+    gathered_.push_back(c);
   }
-  // An empty value (a missing field) reads as 0.
-  return parse_quantity(gathered).value_or(0.0);
+  return false;
 }
+
+double HeaderField::value() const { return parse_quantity(gathered_).value_or(0.0); }
 
 std::string native_file_bytes(const Document& doc) {
   const int last = doc.last_index < kMaxIndex ? doc.last_index : kMaxIndex;
@@ -73,31 +67,91 @@ std::string native_file_bytes(const Document& doc) {
   return out;
 }
 
-bool parse_native_file(std::string_view bytes, Document& doc) {
-  if (bytes.substr(0, kNativeIdentification.size()) != kNativeIdentification) return false;
-  std::size_t pos = kNativeIdentification.size();
-  doc.sampling_frequency = saturate_to_int(read_header_field(bytes, pos));
-  doc.amplitude_range = saturate_to_float(read_header_field(bytes, pos));
-  for (int index = 0; index < kBufferSize; ++index) {
-    if (bytes.size() - pos < kSampleFieldWidth) break;  // a trailing partial field is ignored
-    doc.last_index = index;
-    const int value = read_sample_field(bytes.substr(pos, kSampleFieldWidth));
-    doc.samples[static_cast<std::size_t>(index)] = clamp_code(static_cast<long long>(value) - kMaxCode);
-    pos += kSampleFieldWidth;
+void NativeReader::take_sample_field(std::string_view field) {
+  doc_.last_index = index_;
+  const int value = read_sample_field(field);
+  doc_.samples[static_cast<std::size_t>(index_)] = clamp_code(static_cast<long long>(value) - kMaxCode);
+  if (++index_ == kBufferSize) stage_ = Stage::Full;
+}
+
+void NativeReader::feed(std::string_view chunk) {
+  std::size_t pos = 0;
+  while (pos < chunk.size()) {
+    switch (stage_) {
+      case Stage::Identification:
+        if (chunk[pos++] != kNativeIdentification[matched_]) {
+          stage_ = Stage::Mismatch;
+        } else if (++matched_ == kNativeIdentification.size()) {
+          stage_ = Stage::Sampling;
+        }
+        break;
+      case Stage::Sampling:
+        if (field_.take(chunk[pos++])) {
+          doc_.sampling_frequency = saturate_to_int(field_.value());
+          field_ = {};
+          stage_ = Stage::Amplitude;
+        }
+        break;
+      case Stage::Amplitude:
+        if (field_.take(chunk[pos++])) {
+          doc_.amplitude_range = saturate_to_float(field_.value());
+          stage_ = Stage::Samples;
+        }
+        break;
+      case Stage::Samples: {
+        // A field split between two chunks is completed first.
+        while (carried_ > 0 && carried_ < kSampleFieldWidth && pos < chunk.size()) carry_[carried_++] = chunk[pos++];
+        if (carried_ == kSampleFieldWidth) {
+          carried_ = 0;
+          take_sample_field(std::string_view(carry_, kSampleFieldWidth));
+          break;
+        }
+        while (stage_ == Stage::Samples && chunk.size() - pos >= kSampleFieldWidth) {
+          take_sample_field(chunk.substr(pos, kSampleFieldWidth));
+          pos += kSampleFieldWidth;
+        }
+        while (stage_ == Stage::Samples && pos < chunk.size()) carry_[carried_++] = chunk[pos++];
+        break;
+      }
+      case Stage::Full:
+      case Stage::Mismatch: return;
+    }
+  }
+}
+
+bool NativeReader::holds_all_it_keeps() const { return stage_ == Stage::Full || stage_ == Stage::Mismatch; }
+
+bool NativeReader::finish() {
+  if (stage_ == Stage::Mismatch || stage_ == Stage::Identification) return false;
+  // A header field without "," runs to the end; a trailing partial sample
+  // field is ignored.
+  if (stage_ == Stage::Sampling) {
+    doc_.sampling_frequency = saturate_to_int(field_.value());
+    doc_.amplitude_range = 0.0f;
+  } else if (stage_ == Stage::Amplitude) {
+    doc_.amplitude_range = saturate_to_float(field_.value());
   }
   return true;
 }
 
-bool read_native_file(const std::string& path, Document& doc, std::string* error) {
-  const auto bytes = read_whole_file(path, error);
-  if (!bytes) return false;
-  return parse_native_file(*bytes, doc);
+bool parse_native_file(std::string_view bytes, Document& doc) {
+  NativeReader reader(doc);
+  reader.feed(bytes);
+  return reader.finish();
 }
 
-bool write_native_file(const std::string& path, Document& doc, std::string* error) {
-  if (!write_file_atomically(path, native_file_bytes(doc), error)) return false;
-  doc.saved = true;
-  return true;
+bool read_native_file(const std::string& path, Document& doc, std::string* error) {
+  NativeReader reader(doc);
+  const SourceRead read = read_source(path, SourceAccess::RegularFiles, reader);
+  if (!read.ok) {
+    if (error != nullptr) *error = read.error;
+    return false;
+  }
+  return reader.finish();
+}
+
+bool write_native_file(const std::string& path, const Document& doc, std::string* error) {
+  return write_file_atomically(path, native_file_bytes(doc), error);
 }
 
 }  // namespace zrt

@@ -20,15 +20,17 @@
 namespace zrt {
 namespace {
 
-constexpr std::size_t kTokenLimit = 11;
 constexpr int kValuesPerLine = 8;
+constexpr std::size_t kTokenBytes = 11;  // TextReader::kTokenLimit
 
 bool is_separator(char c) { return c == '\r' || c == '\n' || c == ' '; }
+
+}  // namespace
 
 // A file written by Data Export holds at most 4095 different value texts, so
 // each token's code is computed once and looked up after that: the same
 // parse and the same conversion, done once per distinct text. The key is
-// the token's span as it stands in the file (at most 16 bytes, separators
+// the token's span as it stands in the bytes (at most 16 bytes, separators
 // inside it kept) and the span's length; the code is computed from the span
 // without its separators.
 class TokenCodes {
@@ -84,18 +86,7 @@ class TokenCodes {
   std::vector<Entry> entries_ = std::vector<Entry>(kSlots);
 };
 
-// The next token byte by byte: separators skipped, up to a 'V' or the 11th
-// byte; false when the bytes end first (a cut token is dropped).
-bool next_token_bytewise(const char*& p, const char* end, char (&token)[kTokenLimit], std::size_t& length) {
-  length = 0;
-  while (p < end) {
-    const char c = *p++;
-    if (is_separator(c)) continue;
-    token[length++] = c;
-    if (c == 'V' || length == kTokenLimit) return true;
-  }
-  return false;
-}
+namespace {
 
 #if defined(__SSE2__)
 // The next token from 16 bytes at once, where at least 32 remain: the span
@@ -115,7 +106,7 @@ std::optional<SampleCode> next_token_wide(const char*& p, TokenCodes& codes) {
   const int start = std::countr_zero(others);  // <= v: a 'V' is no separator
   const auto length = static_cast<std::size_t>(v - start + 1);
   // A span longer than a token counts its bytes that are not separators.
-  if (length > kTokenLimit && std::popcount(others & ((2u << v) - 1)) > static_cast<int>(kTokenLimit)) {
+  if (length > kTokenBytes && std::popcount(others & ((2u << v) - 1)) > static_cast<int>(kTokenBytes)) {
     return std::nullopt;
   }
   static constexpr std::uint8_t kOnes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -161,50 +152,86 @@ std::string text_file_bytes(const Document& doc) {
   return out;
 }
 
-void parse_text_file(std::string_view bytes, Document& doc) {
-  std::size_t pos = 0;
-  doc.sampling_frequency = saturate_to_int(read_header_field(bytes, pos));
-  doc.amplitude_range = saturate_to_float(read_header_field(bytes, pos));
-  const char* p = bytes.data() + pos;
-  const char* const end = bytes.data() + bytes.size();
-  char token[kTokenLimit];
-  TokenCodes codes(doc.amplitude_range);
-  for (int index = 0; index < kBufferSize; ++index) {
-    std::optional<SampleCode> code;
-#if defined(__SSE2__)
-    if (end - p >= 32) code = next_token_wide(p, codes);
-#endif
-    if (!code) {
-      std::size_t length = 0;
-      if (!next_token_bytewise(p, end, token, length)) break;
-      code = codes.code_of(token, length);
+TextReader::TextReader(Document& doc) : doc_(doc) {}
+TextReader::~TextReader() = default;
+
+void TextReader::feed(std::string_view chunk) {
+  const char* p = chunk.data();
+  const char* const end = p + chunk.size();
+  while (p < end && stage_ != Stage::Tokens && stage_ != Stage::Full) {
+    if (!field_.take(*p++)) continue;
+    if (stage_ == Stage::Sampling) {
+      doc_.sampling_frequency = saturate_to_int(field_.value());
+      field_ = {};
+      stage_ = Stage::Amplitude;
+    } else {
+      doc_.amplitude_range = saturate_to_float(field_.value());
+      codes_ = std::make_unique<TokenCodes>(doc_.amplitude_range);
+      stage_ = Stage::Tokens;
     }
-    doc.last_index = index;
-    doc.samples[static_cast<std::size_t>(index)] = *code;
+  }
+  if (stage_ != Stage::Tokens) return;
+  // Stores a token's code; false once the buffer is full.
+  auto store = [this](SampleCode code) {
+    doc_.last_index = index_;
+    doc_.samples[static_cast<std::size_t>(index_)] = code;
+    if (++index_ < kBufferSize) return true;
+    stage_ = Stage::Full;
+    return false;
+  };
+  while (p < end) {
+#if defined(__SSE2__)
+    // A token that begins here, 16 bytes at once; byte by byte where the
+    // span is long, holds no 'V', or the chunk ends (a token going on into
+    // the next chunk).
+    if (length_ == 0 && end - p >= 32) {
+      if (const auto code = next_token_wide(p, *codes_)) {
+        if (!store(*code)) return;
+        continue;
+      }
+    }
+#endif
+    const char c = *p++;
+    if (is_separator(c)) continue;
+    token_[length_++] = c;
+    if (c != 'V' && length_ < kTokenLimit) continue;
+    const SampleCode code = codes_->code_of(token_, length_);
+    length_ = 0;
+    if (!store(code)) return;
   }
 }
 
+void TextReader::finish() {
+  if (stage_ == Stage::Sampling) {
+    doc_.sampling_frequency = saturate_to_int(field_.value());
+    doc_.amplitude_range = 0.0f;
+  } else if (stage_ == Stage::Amplitude) {
+    doc_.amplitude_range = saturate_to_float(field_.value());
+  }
+}
+
+void parse_text_file(std::string_view bytes, Document& doc) {
+  TextReader reader(doc);
+  reader.feed(bytes);
+  reader.finish();
+}
+
 bool read_text_file(const std::string& path, Document& doc, std::string* error) {
-  const auto bytes = read_whole_file(path, error);
-  if (!bytes) {
+  TextReader reader(doc);
+  const SourceRead read = read_source(path, SourceAccess::RegularFiles, reader);
+  if (!read.ok) {
     // An unreadable file reads as an empty one.
     doc.sampling_frequency = 0;
     doc.amplitude_range = 0.0f;
+    if (error != nullptr) *error = read.error;
     return false;
   }
-  parse_text_file(*bytes, doc);
+  reader.finish();
   return true;
 }
 
 bool write_text_file(const std::string& path, const Document& doc, std::string* error) {
   return write_file_atomically(path, text_file_bytes(doc), error);
-}
-
-bool has_text_extension(std::string_view path) {
-  if (path.size() < 4) return false;
-  const std::string_view tail = path.substr(path.size() - 4);
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return tail[0] == '.' && lower(tail[1]) == 't' && lower(tail[2]) == 'x' && lower(tail[3]) == 't';
 }
 
 }  // namespace zrt

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/app_state.h"
+#include "files/source_reading.h"
 
 namespace zrt {
 
@@ -13,6 +14,7 @@ namespace zrt {
 struct ImportedValues {
   std::vector<double> values;                // the first 131072 values
   std::size_t dropped = 0;                   // values past the 131072nd, not kept
+  bool more_follow = false;                  // a stream held more values, not read nor counted
   bool fractions = false;                    // WAV: fractions of full scale; else volts
   std::optional<double> sampling_frequency;  // Hz, when the file carries it
   std::optional<double> amplitude_range;     // V, from the comment this program writes
@@ -30,7 +32,10 @@ struct StepRange {
 struct DecodedFile {
   std::optional<ImportedValues> wave;
   std::string error;
-  bool holds_more = false;                // the file holds what a write of its format would drop
+  /// The file holds something a write back in its format would drop (other
+  /// columns or metadata, other channels, other variables, another element
+  /// type): Save then asks for a new name instead of replacing it.
+  bool holds_more = false;
   std::optional<StepRange> uneven_steps;  // CSV: refused for these steps; resampling would read it
 };
 
@@ -47,6 +52,15 @@ inline DecodedFile accept(ImportedValues wave) {
   accepted.wave = std::move(wave);
   return accepted;
 }
+
+/// A CSV, WAV, NumPy or MATLAB reader as the bytes arrive (fed by
+/// read_source).
+class ValueReader : public ByteReader {
+ public:
+  /// The values, or why the file is refused. `cut_short`: a stream was
+  /// left unread once the reader held all it keeps.
+  virtual DecodedFile finish(bool cut_short) = 0;
+};
 
 /// Keeps the first 131072 of `count` values (appended by `value_at(i)`) and
 /// counts the rest as dropped. Refuses an empty set ("no numbers") and a

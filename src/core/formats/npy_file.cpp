@@ -5,15 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace zrt {
 namespace {
 
 constexpr std::string_view kMagic = "\x93NUMPY";
-// A header's dictionary is a few dozen bytes; numpy pads it to 64-byte
-// alignment. Far more is no file this reader takes.
-constexpr std::size_t kHeaderLimit = 1 << 16;
 
 enum class Kind { Float, Signed, Unsigned };
 
@@ -205,33 +204,59 @@ double element_value(const unsigned char* p, const Descr& d) {
   return 0;
 }
 
+// Where the header lies, once the preamble is there.
+struct Preamble {
+  std::optional<std::string> error;
+  bool complete = false;  // false: more bytes are needed to tell
+  std::size_t header_start = 0;
+  std::size_t header_length = 0;
+};
+
+Preamble read_preamble(std::string_view bytes) {
+  Preamble p;
+  if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, std::min(bytes.size(), kMagic.size()))) {
+    p.error = "not a NumPy array file";
+    return p;
+  }
+  if (bytes.size() < 10) return p;
+  const int major = static_cast<unsigned char>(bytes[6]);
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (major == 1) {
+    p.header_length = load_unsigned(u + 8, 2, false);
+    p.header_start = 10;
+  } else if (major == 2 || major == 3) {
+    if (bytes.size() < 12) return p;
+    p.header_length = load_unsigned(u + 8, 4, false);
+    p.header_start = 12;
+  } else {
+    p.error = "a NumPy file of unknown format version " + std::to_string(major);
+    return p;
+  }
+  if (p.header_length > kNpyHeaderLimit) {
+    p.error = "a NumPy header of " + std::to_string(p.header_length) + " bytes, over this reader's limit of " +
+              std::to_string(kNpyHeaderLimit) + " bytes";
+  }
+  p.complete = true;
+  return p;
+}
+
 }  // namespace
 
-NpyArray read_npy_array(std::string_view bytes) {
+NpyArray read_npy_array(std::string_view bytes, std::uint64_t total_size) {
   NpyArray array;
   auto fail = [&array](std::string reason) {
     array.error = std::move(reason);
     return array;
   };
   if (bytes.empty()) return fail("an empty file");
-  if (bytes.size() < 10 || bytes.substr(0, kMagic.size()) != kMagic) return fail("not a NumPy array file");
-  const int major = static_cast<unsigned char>(bytes[6]);
+  const Preamble preamble = read_preamble(bytes);
+  if (preamble.error) return fail(*preamble.error);
+  if (bytes.size() < 10) return fail("not a NumPy array file");
+  if (!preamble.complete) return fail("a malformed NumPy header (cut short)");
+  const std::size_t header_start = preamble.header_start;
+  const std::size_t header_length = preamble.header_length;
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t header_length = 0;
-  std::size_t header_start = 0;
-  if (major == 1) {
-    header_length = load_unsigned(u + 8, 2, false);
-    header_start = 10;
-  } else if (major == 2 || major == 3) {
-    if (bytes.size() < 12) return fail("a malformed NumPy header (cut short)");
-    header_length = load_unsigned(u + 8, 4, false);
-    header_start = 12;
-  } else {
-    return fail("a NumPy file of unknown format version " + std::to_string(major));
-  }
-  if (header_length > kHeaderLimit || header_start + header_length > bytes.size()) {
-    return fail("a malformed NumPy header (cut short)");
-  }
+  if (header_start + header_length > bytes.size()) return fail("a malformed NumPy header (cut short)");
   Header header;
   if (auto error = parse_header(bytes.substr(header_start, header_length), header)) return fail(std::move(*error));
 
@@ -248,7 +273,7 @@ NpyArray read_npy_array(std::string_view bytes) {
   // One row or one column lies in memory the same in either order; a
   // single element in any shape too.
   const std::size_t data_start = header_start + header_length;
-  const std::uint64_t available = (bytes.size() - data_start) / header.descr.size;
+  const std::uint64_t available = (total_size - data_start) / header.descr.size;
   if (count > available) return fail("a NumPy file whose data ends early");
   array.data = u + data_start;
   array.element_size = header.descr.size;
@@ -271,32 +296,120 @@ std::string npy_shape_text(const NpyArray& array) {
   return "(" + shape + ")";
 }
 
-DecodedFile parse_npy_file(std::string_view bytes) {
-  const NpyArray array = read_npy_array(bytes);
+namespace {
+
+// Keeps the preamble, the header and the data of the first 131072 values;
+// counts every byte after them.
+class NpyReader final : public ValueReader {
+ public:
+  void feed(std::string_view chunk) override {
+    total_ += chunk.size();
+    std::size_t used = 0;
+    while (true) {
+      advance();
+      const std::size_t wanted = wanted_bytes();
+      if (refusal_ || kept_.size() >= wanted || used == chunk.size()) return;
+      const std::size_t take = std::min(wanted - kept_.size(), chunk.size() - used);
+      kept_.append(chunk.substr(used, take));
+      used += take;
+    }
+  }
+  bool holds_all_it_keeps() const override {
+    return refusal_.has_value() || (data_start_ && kept_.size() >= wanted_bytes());
+  }
+  bool skip(std::uint64_t count) override {
+    total_ += count;
+    return true;
+  }
+  DecodedFile finish(bool cut_short) override;
+
+ private:
+  // The preamble until the header's place is known, then the header, then
+  // the kept values' data.
+  std::size_t wanted_bytes() const {
+    if (data_start_) return *data_start_ + kept_count_ * element_size_;
+    if (header_end_) return *header_end_;
+    return 12;
+  }
+  void advance();
+
+  std::string kept_;
+  std::uint64_t total_ = 0;
+  std::optional<std::string> refusal_;
+  std::optional<std::size_t> header_end_;
+  std::optional<std::size_t> data_start_;
+  std::size_t kept_count_ = 0;
+  std::size_t element_size_ = 1;
+};
+
+void NpyReader::advance() {
+  // Refused as soon as it can be told, so that a stream of something else
+  // stops at once.
+  if (!header_end_) {
+    const Preamble preamble = read_preamble(kept_);
+    if (preamble.error) refusal_ = preamble.error;
+    if (!preamble.complete || refusal_) return;
+    header_end_ = preamble.header_start + preamble.header_length;
+  }
+  if (data_start_ || kept_.size() < *header_end_) return;
+  const NpyArray array = read_npy_array(kept_, UINT64_MAX);
+  if (!array.error.empty()) {
+    refusal_ = array.error;
+    return;
+  }
+  data_start_ = *header_end_;
+  element_size_ = array.element_size;
+  kept_count_ = static_cast<std::size_t>(std::min<std::uint64_t>(array.count, kBufferSize));
+}
+
+DecodedFile NpyReader::finish(bool cut_short) {
+  if (refusal_) return refuse(*refusal_);
+  // A stream stopped once the kept values were in: the header's count is
+  // not taken on trust, and the rest is not checked.
+  const NpyArray array = read_npy_array(kept_, cut_short ? UINT64_MAX : total_);
   if (!array.error.empty()) return refuse(array.error);
   if (!array.vector) {
     return refuse("a NumPy array of shape " + npy_shape_text(array) + ", not one row or column of values");
   }
-  const std::size_t count = static_cast<std::size_t>(array.count);
-  const unsigned char* data = array.data;
   const auto kind = static_cast<Kind>(array.kind);
+  const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(array.count, kBufferSize));
+  const unsigned char* data = array.data;
+  ImportedValues wave;
+  wave.more_follow = cut_short && array.count > kept;
+  auto collect = [&](auto value_at) {
+    DecodedFile decoded = collect_values(kept, value_at, std::move(wave));
+    if (decoded.wave) decoded.wave->dropped = decoded.wave->more_follow ? 0 : array.count - kept;
+    decoded.holds_more = !(kind == Kind::Float && array.element_size == 8 && !array.big_endian &&
+                           array.shape.size() == 1);
+    return decoded;
+  };
   constexpr bool little_host = std::endian::native == std::endian::little;
   // numpy's usual little-endian float64 and float32, copied as they are.
   if (little_host && !array.big_endian && kind == Kind::Float && array.element_size == 8) {
-    return collect_values(count, [&](std::size_t i) {
+    return collect([&](std::size_t i) {
       double v;
       std::memcpy(&v, data + i * 8, 8);
       return v;
     });
   }
   if (little_host && !array.big_endian && kind == Kind::Float && array.element_size == 4) {
-    return collect_values(count, [&](std::size_t i) {
+    return collect([&](std::size_t i) {
       float v;
       std::memcpy(&v, data + i * 4, 4);
       return static_cast<double>(v);
     });
   }
-  return collect_values(count, [&](std::size_t i) { return npy_element(array, i); });
+  return collect([&](std::size_t i) { return npy_element(array, i); });
+}
+
+}  // namespace
+
+std::unique_ptr<ValueReader> make_npy_reader() { return std::make_unique<NpyReader>(); }
+
+DecodedFile parse_npy_file(std::string_view bytes) {
+  NpyReader reader;
+  reader.feed(bytes);
+  return reader.finish(false);
 }
 
 std::string npy_float64_bytes(const std::vector<double>& values, bool scalar) {

@@ -2,6 +2,7 @@
 // NumPy array files (.npy) of one waveform in volts.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,22 @@
 
 namespace zrt {
 
+/// The longest header dictionary the NumPy reader takes (numpy writes a
+/// few dozen bytes, padded to 64; its own loader refuses more than 10000).
+inline constexpr std::size_t kNpyHeaderLimit = std::size_t{1} << 16;
+
 /// Reads a NumPy array file of format version 1.0, 2.0 or 3.0: a 1-D array,
 /// or a 2-D array of one row or one column, in C or Fortran order, of
 /// float16/32/64 or signed/unsigned integers of 1, 2, 4 or 8 bytes in
-/// either byte order. The values are volts.
+/// either byte order. The values are volts. A header over kNpyHeaderLimit
+/// is refused as such.
 DecodedFile parse_npy_file(std::string_view bytes);
+
+/// The reader of parse_npy_file as the bytes arrive (see ValueReader):
+/// keeps the header and the first 131072 values, and counts the rest from
+/// the number of bytes. A file of another element type or shape than this
+/// program writes holds more than a write back would keep.
+std::unique_ptr<ValueReader> make_npy_reader();
 
 /// The header of a NumPy array file and where its elements lie in `bytes`
 /// (which must outlive it): the checks every reader of the format shares.
@@ -29,7 +41,10 @@ struct NpyArray {
   int kind = 0;  // float, signed or unsigned integer (npy_file.cpp's order)
   bool big_endian = false;
 };
-NpyArray read_npy_array(std::string_view bytes);
+/// `total_size`: the size of the whole file when `bytes` holds only its
+/// start (the data past it is then counted, not read).
+NpyArray read_npy_array(std::string_view bytes, std::uint64_t total_size);
+inline NpyArray read_npy_array(std::string_view bytes) { return read_npy_array(bytes, bytes.size()); }
 
 /// Element `i` (< count) of an array read without error, as a double.
 double npy_element(const NpyArray& array, std::size_t i);

@@ -1,6 +1,9 @@
 #include "formats/wav_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -66,6 +69,48 @@ sf_count_t vio_tell(void* user) { return file_of(user).pos; }
 
 SF_VIRTUAL_IO memory_io() { return {vio_length, vio_seek, vio_read, vio_write, vio_tell}; }
 
+// A regular file too large to be read whole, read where libsndfile seeks.
+struct OpenFile {
+  int fd = -1;
+  sf_count_t size = 0;
+  sf_count_t pos = 0;
+};
+
+OpenFile& open_file_of(void* user) { return *static_cast<OpenFile*>(user); }
+
+sf_count_t fd_length(void* user) { return open_file_of(user).size; }
+
+sf_count_t fd_seek(sf_count_t offset, int whence, void* user) {
+  OpenFile& f = open_file_of(user);
+  sf_count_t base = 0;
+  if (whence == SEEK_CUR) base = f.pos;
+  if (whence == SEEK_END) base = f.size;
+  const sf_count_t target = base + offset;
+  if (target < 0) return -1;
+  f.pos = target;
+  return f.pos;
+}
+
+sf_count_t fd_read(void* ptr, sf_count_t count, void* user) {
+  OpenFile& f = open_file_of(user);
+  sf_count_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(f.fd, static_cast<char*>(ptr) + done, static_cast<std::size_t>(count - done),
+                              static_cast<off_t>(f.pos));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+    f.pos += n;
+  }
+  return done;
+}
+
+sf_count_t fd_write(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t fd_tell(void* user) { return open_file_of(user).pos; }
+
+SF_VIRTUAL_IO file_io() { return {fd_length, fd_seek, fd_read, fd_write, fd_tell}; }
+
 struct SndfileCloser {
   const zrt770_sndfile_module* sf;
   void operator()(SNDFILE* f) const { sf->close(f); }
@@ -88,17 +133,13 @@ void read_amplitude_comment(const zrt770_sndfile_module& sf, SNDFILE* file, Impo
   if (const auto v = parse_number_field(value)) wave.amplitude_range = *v;
 }
 
-}  // namespace
-
-DecodedFile parse_wav_file(std::string_view bytes, int channel) {
-  if (bytes.empty()) return refuse("an empty file");
+// Reads channel `channel` of the file that `io` serves.
+DecodedFile decode_wav(SF_VIRTUAL_IO& io, void* user, int channel) {
   std::string error;
   const zrt770_sndfile_module* sf = sndfile_module(error);
   if (sf == nullptr) return refuse(error);
-  MemoryFile memory{bytes, {}, 0, false};
-  SF_VIRTUAL_IO io = memory_io();
   SF_INFO info{};
-  SndfileHandle file(sf->open_virtual(&io, SFM_READ, &info, &memory), SndfileCloser{sf});
+  SndfileHandle file(sf->open_virtual(&io, SFM_READ, &info, user), SndfileCloser{sf});
   if (!file) return refuse(libsndfile_reason(*sf));
   if (channel < 1 || channel > info.channels) {
     return refuse("a WAV file of " + std::to_string(info.channels) + " channel(s) has no channel " +
@@ -109,9 +150,8 @@ DecodedFile parse_wav_file(std::string_view bytes, int channel) {
   wave.sampling_frequency = info.samplerate;
   read_amplitude_comment(*sf, file.get(), wave);
 
-  // Read frame blocks, keeping one channel, up to one past the buffer so
-  // that a longer file is known to drop samples even when its frame count
-  // is unknown.
+  // Read frame blocks, keeping one channel, to the end, so that a longer
+  // file is known to drop samples even when its frame count is unknown.
   const auto channels = static_cast<std::size_t>(info.channels);
   constexpr sf_count_t kBlock = 4096;
   std::vector<double> block(static_cast<std::size_t>(kBlock) * channels);
@@ -133,7 +173,55 @@ DecodedFile parse_wav_file(std::string_view bytes, int channel) {
   }
   if (values.empty()) return refuse("no numbers");
   wave.dropped = total - values.size();
-  return accept(std::move(wave));
+  DecodedFile decoded = accept(std::move(wave));
+  decoded.holds_more = channels > 1;
+  return decoded;
+}
+
+// Keeps the bytes of a file that fits in memory (or the first
+// kWholeReadSize bytes of a stream); a larger regular file is read by
+// libsndfile where it seeks.
+class WavReader final : public ValueReader {
+ public:
+  explicit WavReader(int channel) : channel_(channel) {}
+  void feed(std::string_view chunk) override {
+    kept_.append(chunk.substr(0, std::min(chunk.size(), kWholeReadSize - kept_.size())));
+  }
+  bool holds_all_it_keeps() const override { return kept_.size() >= kWholeReadSize; }
+  bool read_file(int fd, std::uint64_t size) override {
+    OpenFile open{fd, static_cast<sf_count_t>(size), 0};
+    SF_VIRTUAL_IO io = file_io();
+    from_file_ = decode_wav(io, &open, channel_);
+    return true;
+  }
+  DecodedFile finish(bool cut_short) override {
+    if (from_file_) return std::move(*from_file_);
+    if (kept_.empty()) return refuse("an empty file");
+    MemoryFile memory{kept_, {}, 0, false};
+    SF_VIRTUAL_IO io = memory_io();
+    DecodedFile decoded = decode_wav(io, &memory, channel_);
+    if (cut_short && decoded.wave) {
+      decoded.wave->more_follow = true;
+      decoded.wave->dropped = 0;
+    }
+    return decoded;
+  }
+
+ private:
+  int channel_;
+  std::string kept_;
+  std::optional<DecodedFile> from_file_;
+};
+
+}  // namespace
+
+std::unique_ptr<ValueReader> make_wav_reader(int channel) { return std::make_unique<WavReader>(channel); }
+
+DecodedFile parse_wav_file(std::string_view bytes, int channel) {
+  if (bytes.empty()) return refuse("an empty file");
+  MemoryFile memory{bytes, {}, 0, false};
+  SF_VIRTUAL_IO io = memory_io();
+  return decode_wav(io, &memory, channel);
 }
 
 std::optional<std::string> wav_file_bytes(const Document& doc, std::string* error) {

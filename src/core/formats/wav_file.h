@@ -1,5 +1,6 @@
 #pragma once
 // WAV files through libsndfile, on bytes in memory.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace zrt {
 /// LIST/INFO chunk gives the amplitude range. A file libsndfile refuses is
 /// refused with libsndfile's reason.
 DecodedFile parse_wav_file(std::string_view bytes, int channel = 1);
+
+/// The reader of parse_wav_file as the bytes arrive (see ValueReader): a
+/// file of more than one channel holds more than a write back keeps.
+std::unique_ptr<ValueReader> make_wav_reader(int channel);
 
 /// A 16-bit PCM mono WAV file at the document's sampling frequency with
 /// code x 16 per sample and the comment "zrt770 amplitude=V". nullopt (and

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "document/document.h"
-#include "files/file_commands.h"
+#include "formats/file_commands.h"
 #include "files/native_file.h"
 
 namespace zrt {

@@ -20,9 +20,9 @@ bool run_file_command(AppState& state, int id, FileHost& host) {
     case cmd::Save: file_save(state, host); break;
     case cmd::SaveAs: file_save_as(state, host); break;
     case cmd::Close: close_active_document(state, host); break;
-    case cmd::DataImport: data_import_any(state, host); break;
-    case cmd::DataExport: data_export_any(state, host); break;
-    case cmd::SaveAsText: save_text_as(state, host, state.name_buffer); break;
+    case cmd::DataImport: data_import(state, host); break;
+    case cmd::DataExport: data_export(state, host); break;
+    case cmd::SaveAsText: write_text_command(state, host); break;
     default: return false;
   }
   return true;

@@ -7,7 +7,7 @@
 
 #include "document/app_state.h"
 #include "document/math_ops.h"
-#include "files/file_commands.h"
+#include "formats/file_commands.h"
 #include "formula/formula_dialog.h"
 #include "synthesis/wave_dialog.h"
 

@@ -130,18 +130,18 @@ TEST(NativeFileRead, FileWrapperNeverCreatesOrNeedsWriteAccess) {
   EXPECT_EQ(TempFolder::read(read_only), kThreeSamples);
 }
 
-TEST(NativeFileWrite, SetsSavedOnlyOnSuccess) {
+// The saved flag is the commands' (FileCommands tests); the writer only writes.
+TEST(NativeFileWrite, WritesOnlyWhereItCanAndLeavesTheSavedFlag) {
   TempFolder folder;
   auto doc = document_with({-2047, 0, 2047});
   doc->saved = false;
   std::string error;
   EXPECT_FALSE(write_native_file(folder.file("no_such_folder/wave.dat"), *doc, &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(doc->saved);
 
   const std::string path = folder.file("wave.dat");
   ASSERT_TRUE(write_native_file(path, *doc, &error)) << error;
-  EXPECT_TRUE(doc->saved);
+  EXPECT_FALSE(doc->saved);
   EXPECT_EQ(TempFolder::read(path), kThreeSamples);
 }
 

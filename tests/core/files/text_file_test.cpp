@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -130,11 +131,24 @@ TEST(TextFileRead, EveryTextReadsAsTheRulesSay) {
     for (const float amplitude : {15.0f, 0.5f}) {
       char header[64];
       std::snprintf(header, sizeof header, "S=1,A=%g,", static_cast<double>(amplitude));
-      auto doc = fresh_document();
-      parse_text_file(header + values, *doc);
-      const std::vector<SampleCode> expected = codes_by_the_rules(values, doc->amplitude_range);
-      ASSERT_EQ(doc->last_index + 1, static_cast<int>(expected.size())) << values;
-      for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(doc->samples[i], expected[i]) << values << " " << i;
+      // Whole, and fed in pieces of random sizes (a token across two pieces).
+      const std::string bytes = header + values;
+      auto whole = fresh_document();
+      parse_text_file(bytes, *whole);
+      auto pieces = fresh_document();
+      TextReader reader(*pieces);
+      std::uniform_int_distribution<std::size_t> piece(1, 100);
+      for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n = std::min(piece(random), bytes.size() - at);
+        reader.feed(std::string_view(bytes).substr(at, n));
+        at += n;
+      }
+      reader.finish();
+      const std::vector<SampleCode> expected = codes_by_the_rules(values, whole->amplitude_range);
+      for (const auto* doc : {whole.get(), pieces.get()}) {
+        ASSERT_EQ(doc->last_index + 1, static_cast<int>(expected.size())) << values;
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(doc->samples[i], expected[i]) << values << " " << i;
+      }
     }
   }
 }
@@ -168,17 +182,6 @@ TEST(TextFileWrite, WritesThroughTheFileAndLeavesSavedAlone) {
   EXPECT_FALSE(doc->saved);
   EXPECT_EQ(TempFolder::read(path), TempFolder::read(ZRT_TEST_DATA "/text_three_samples.txt"));
   EXPECT_FALSE(write_text_file(folder.file("no_such_folder/wave.txt"), *doc));
-}
-
-TEST(TextExtension, MatchesTheLastFourCharactersInAnyCase) {
-  struct Case {
-    const char* path;
-    bool text;
-  };
-  const Case cases[] = {{"wave.txt", true},      {"WAVE.TXT", true},  {"a.TxT", true},
-                        {".txt", true},          {"wave.dat", false}, {"txt", false},
-                        {"wave.txt.dat", false}, {"wavetxt", false},  {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(has_text_extension(c.path), c.text) << c.path;
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ TEST(FileFormatNames, ChooseTheFormatByTheEndingInAnyCase) {
       {"a.txt", FileFormat::Text},      {"A.TxT", FileFormat::Text}, {"scope.csv", FileFormat::Csv},
       {"scope.TSV", FileFormat::Csv},   {"x.Wav", FileFormat::Wav},  {"dir.npy/x.NPY", FileFormat::Npy},
       {"wave.dat", FileFormat::Native}, {"csv", FileFormat::Native}, {"a.csv.bak", FileFormat::Native},
-      {"", FileFormat::Native},         {"x.MAT", FileFormat::Mat},  {"w.Npz", FileFormat::Npz},
+      {"", FileFormat::Native},         {"WAVE.TXT", FileFormat::Text}, {".txt", FileFormat::Text},
+      {"txt", FileFormat::Native},      {"wave.txt.dat", FileFormat::Native}, {"wavetxt", FileFormat::Native},
+      {"x.MAT", FileFormat::Mat},       {"w.Npz", FileFormat::Npz},
   };
   for (const auto& c : cases) EXPECT_EQ(format_from_name(c.path), c.format) << c.path;
   for (FileFormat f : {FileFormat::Native, FileFormat::Text, FileFormat::Csv, FileFormat::Wav, FileFormat::Npy,
@@ -245,7 +247,7 @@ TEST_F(DataImportByName, ScaleDialogOpensWithWhatTheFileImplies) {
     SCOPED_TRACE(c.name);
     host.path = write(c.name, c.bytes);
     host.scale_openings.clear();
-    data_import_any(*state, host);
+    data_import(*state, host);
     ASSERT_EQ(host.scale_openings.size(), 1u);
     EXPECT_EQ(host.scale_openings[0].sampling, c.opening.sampling);
     EXPECT_EQ(host.scale_openings[0].amplitude, c.opening.amplitude);
@@ -264,11 +266,11 @@ TEST_F(DataImportByName, MatlabAndArchiveFilesGoBothWaysByName) {
     auto exported = state_holding({2047, -2047, 5, -6}, 44100, 2.5f);
     exported->document_open = true;
     host.path = folder.file(name);
-    data_export_any(*exported, host);
+    data_export(*exported, host);
     EXPECT_EQ(exported->document_name, host.path);
     host.scale_openings.clear();
     auto imported = std::make_unique<AppState>();
-    data_import_any(*imported, host);
+    data_import(*imported, host);
     // SELECT SCALE opens with the scale the file carries.
     ASSERT_EQ(host.scale_openings.size(), 1u);
     EXPECT_EQ(host.scale_openings[0].sampling, "44100");
@@ -284,12 +286,12 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
   const std::string bad = write("bad.npy", "\x93NUMPY\x09");
   host.path = good;
   host.confirm = false;
-  data_import_any(*state, host);
+  data_import(*state, host);
   host.confirm = true;
   host.path = bad;
-  data_import_any(*state, host);
+  data_import(*state, host);
   host.path = folder.file("missing.csv");
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_EQ(host.created, 0);
   EXPECT_FALSE(state->document_open);
   EXPECT_EQ(state->document_counter, 0);
@@ -299,11 +301,11 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
   // A text name that begins as the text data file imports as today; any
   // other .txt file is read as delimited values, and says so.
   host.path = write("ours.TXT", "SAMPLING  = 1000 Hz,AMPLITUDE = 10 V\r\n1.000 V\r\n");
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_TRUE(state->document_open);
   EXPECT_EQ(host.scale_openings.size(), 1u);  // only the cancelled one
   host.path = write("scope.TXT", "0,1\n1e-3,2\n");
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_EQ(host.scale_openings.size(), 2u);
   ASSERT_FALSE(host.warnings.empty());
   EXPECT_EQ(host.warnings.back(),
@@ -313,7 +315,7 @@ TEST_F(DataImportByName, CancelOrARefusedFileCreatesNothing) {
 TEST_F(DataImportByName, UnevenTimeStepsAreResampledAtTheFrequencyChosen) {
   // Steps of 1, 2 and 1 ms (median 1 ms): SELECT SCALE opens with 1000 Hz.
   host.path = write("adaptive.csv", "time,V(out)\n0,0\n0.001,1\n0.003,3\n0.004,4\n");
-  data_import_any(*state, host);  // cancelled at the question
+  data_import(*state, host);  // cancelled at the question
   ASSERT_EQ(host.resample_questions.size(), 1u);
   EXPECT_NE(host.resample_questions[0].find("adaptive.csv 0.001000 0.002000"), std::string::npos);
   EXPECT_TRUE(host.scale_openings.empty());
@@ -321,7 +323,7 @@ TEST_F(DataImportByName, UnevenTimeStepsAreResampledAtTheFrequencyChosen) {
   EXPECT_TRUE(host.refusals.empty());
 
   host.resample = true;
-  data_import_any(*state, host);
+  data_import(*state, host);
   ASSERT_EQ(host.scale_openings.size(), 1u);
   EXPECT_EQ(host.scale_openings[0].sampling, "1000");
   EXPECT_EQ(host.created, 1);
@@ -333,7 +335,7 @@ TEST_F(DataImportByName, UnevenTimeStepsAreResampledAtTheFrequencyChosen) {
   // Another frequency typed in SELECT SCALE: the grid is that one's.
   host.sampling_answer = "2000";
   host.warnings.clear();
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_EQ(host.created, 2);
   EXPECT_EQ(state->doc.sampling_frequency, 2000);
   EXPECT_EQ(state->doc.length(), 9);
@@ -345,20 +347,20 @@ TEST_F(DataImportByName, ACsvFileOfSeveralValueColumnsAsksWhichToRead) {
   // Metadata in column 1, time in 2, two channels: the channels are asked.
   host.path = write("two.csv", "Model,X\n,time (s),CH1 (V),CH2 (mV)\nunit,0,1,1000\n,0.001,2,-2000\n");
   host.column_answer.reset();
-  data_import_any(*state, host);
+  data_import(*state, host);
   ASSERT_EQ(host.column_questions.size(), 1u);
   EXPECT_EQ(host.column_questions[0], (std::vector<std::string>{"CH1 (V)", "CH2 (mV)"}));
   EXPECT_EQ(host.created, 0);
   EXPECT_TRUE(host.scale_openings.empty());
   host.column_answer = 1;
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_EQ(host.created, 1);
   ASSERT_EQ(state->doc.length(), 2);
   EXPECT_EQ(state->doc.sampling_frequency, 1000);
   EXPECT_LT(state->doc.samples[1], 0);  // -2 V, not CH1's 2 V
   // One value column: no question.
   host.path = write("one.csv", "time,v\n0,1\n0.001,2\n");
-  data_import_any(*state, host);
+  data_import(*state, host);
   EXPECT_EQ(host.column_questions.size(), 2u);
   EXPECT_EQ(host.created, 2);
 }

@@ -8,6 +8,7 @@
 
 #include "document/app_state.h"
 #include "document/scale_dialog.h"
+#include "files/atomic_file.h"
 
 namespace zrt {
 
@@ -63,6 +64,9 @@ struct FileHost {
   virtual void report_import_refused(const std::string& path, const std::string& reason) {
     report_read_failure(path, reason);
   }
+  /// Whether the commands' saves wait until the file is on the disk (the
+  /// editor) or keep the speed of `cp` (the tool).
+  virtual Flush save_flush() const { return Flush::No; }
   virtual ~FileHost() = default;
 };
 
@@ -103,28 +107,31 @@ void file_open(AppState& state, FileHost& host);
 /// created titled with the path and read; a file that cannot be read or is
 /// no native file leaves it empty (saved 1) and the counter unchanged.
 void open_path(AppState& state, FileHost& host, const std::string& path);
-/// Save: asks Yes/No, then writes the document under its own name, as text
-/// when it ends in ".txt" in any case, else native. saved := 1 only when
-/// the file was written.
+/// The editor's FILE argument: a native name as Open, every other name as
+/// Data Import of that format.
+void open_file_argument(AppState& state, FileHost& host, const std::string& path);
+/// Save: asks Yes/No, then writes the document under its own name in the
+/// format the name chooses (".txt" text, ".csv" CSV, ... in any case, else
+/// native); saved := 1 only when the file was written. Where the file holds
+/// more than that write keeps (another column, channel or variable), Save
+/// runs Save As instead, its dialog proposing the name with ".dat".
 void file_save(AppState& state, FileHost& host);
 /// Save As: asks for a path, renames the document to it and writes the
-/// native format whatever the extension.
+/// native format whatever the extension; saved := 1 when written.
 void file_save_as(AppState& state, FileHost& host);
-/// Data Import of a known path (the dialog already answered).
-void import_path(AppState& state, FileHost& host, const std::string& path);
-/// Writers behind Save, Save As and Data Export; false on a write failure
-/// (reported through the host; the saved flag then stays as it was).
-bool save_native_as(AppState& state, FileHost& host, const std::string& path);
-bool save_text_as(AppState& state, FileHost& host, const std::string& path);
-
-using ImportCommand = void (*)(AppState&, FileHost&, const std::string&);
-using ExportCommand = bool (*)(AppState&, FileHost&, const std::string&);
 /// Data Import: closes the active document, asks for a path, then reads it
-/// with `import` (today's text import unless told otherwise).
-void data_import(AppState& state, FileHost& host, ImportCommand import = import_path);
+/// as the format its name chooses (every name that is no CSV, WAV or NumPy
+/// name as the text format).
+void data_import(AppState& state, FileHost& host);
 /// Data Export: proposes the name up to its first '.', asks for a path and
-/// writes it with `write` (the text format unless told otherwise); the
+/// writes the format its name chooses (CSV, WAV, NumPy, else text); the
 /// document takes that name, its saved flag stays.
-void data_export(AppState& state, FileHost& host, ExportCommand write = save_text_as);
+void data_export(AppState& state, FileHost& host);
+/// The internal command 70: the text file under the document's name (the
+/// whole name, however long), the saved flag untouched.
+void write_text_command(AppState& state, FileHost& host);
+
+/// `path` with its extension (if any) replaced by ".dat".
+std::string with_native_ending(const std::string& path);
 
 }  // namespace zrt

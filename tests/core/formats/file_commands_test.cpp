@@ -1,6 +1,7 @@
-#include "files/file_commands.h"
+#include "formats/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
 #include <filesystem>
@@ -10,7 +11,10 @@
 #include "document/document.h"
 #include "files/native_file.h"
 #include "files/text_file.h"
-#include "files_test_support.h"
+#include "formats/csv_file.h"
+#include "formats/wav_file.h"
+#include "formats/waveform_files.h"
+#include "../files/files_test_support.h"
 
 namespace zrt {
 namespace {
@@ -213,20 +217,115 @@ TEST_F(FileCommands, SaveAnsweredNoWritesNothing) {
 TEST_F(FileCommands, SaveWritesTheFormatOfTheName) {
   struct Case {
     const char* name;
-    bool text;
+    FileFormat format;
   };
-  const Case cases[] = {{"a.dat", false}, {"b.txt", true},      {"c.TXT", true},
-                        {"d.TxT", true},  {"e.txt.dat", false}, {"ftxt", false}};
+  const Case cases[] = {{"a.dat", FileFormat::Native}, {"b.txt", FileFormat::Text},      {"c.TXT", FileFormat::Text},
+                        {"d.TxT", FileFormat::Text},   {"e.txt.dat", FileFormat::Native}, {"ftxt", FileFormat::Native},
+                        {"g.csv", FileFormat::Csv},    {"h.WAV", FileFormat::Wav},        {"i.npy", FileFormat::Npy}};
   for (const auto& c : cases) {
     new_document_with({2047, 0, -1024});
     state->document_name = folder.file(c.name);
     file_save(*state, host);
     EXPECT_TRUE(state->doc.saved) << c.name;
     EXPECT_EQ(state->name_buffer, folder.file(c.name));
-    const std::string bytes = TempFolder::read(folder.file(c.name));
-    EXPECT_EQ(bytes, c.text ? text_file_bytes(state->doc) : native_file_bytes(state->doc)) << c.name;
-    EXPECT_EQ(bytes.rfind("SAMPLING", 0) == 0, c.text) << c.name;
+    EXPECT_EQ(TempFolder::read(folder.file(c.name)), document_bytes(c.format, state->doc).value()) << c.name;
   }
+}
+
+TEST_F(FileCommands, SaveAfterDataExportWritesTheExportedFormat) {
+  new_document_with({2047, 0, -1024});
+  host.path = folder.file("x.csv");
+  data_export(*state, host);
+  EXPECT_EQ(state->document_name, folder.file("x.csv"));
+  state->doc.samples[1] = 5;
+  file_save(*state, host);
+  EXPECT_TRUE(state->doc.saved);
+  EXPECT_EQ(TempFolder::read(folder.file("x.csv")), csv_file_bytes(state->doc));
+}
+
+TEST_F(FileCommands, SaveNeverReplacesASourceWithLess) {
+  // A stereo WAV and an int16 NumPy array hold more than a write back of
+  // the document keeps: Save asks for a name, proposing the native ending.
+  // A mono WAV as this program writes it is saved in place.
+  auto two_channels = [] {
+    std::string riff = "RIFF";
+    auto le = [](std::uint32_t v, int bytes) {
+      std::string s;
+      for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+      return s;
+    };
+    const std::string samples = le(1000, 2) + le(2000, 2) + le(3000, 2) + le(4000, 2);
+    return riff + le(36 + 8, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(8000, 4) + le(32000, 4) +
+           le(4, 2) + le(16, 2) + "data" + le(8, 4) + samples;
+  };
+  std::string int16 = std::string("\x93NUMPY\x01\x00", 8) + std::string("\x76\x00", 2);
+  std::string dict = "{'descr': '<i2', 'fortran_order': False, 'shape': (2,), }";
+  dict.append(118 - dict.size() - 1, ' ');
+  int16 += dict + "\n" + std::string("\x01\x00\x02\x00", 4);
+  auto mono = test::document_with({100, -100}, 8000, 1.0f);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool holds_more;
+  };
+  const Case cases[] = {{"stereo.wav", two_channels(), true},
+                        {"int16.npy", int16, true},
+                        {"mono.wav", wav_file_bytes(*mono).value(), false}};
+  for (const Case& c : cases) {
+    folder.write(c.name, c.bytes);
+    host.path = folder.file(c.name);
+    data_import(*state, host);
+    ASSERT_TRUE(state->document_open) << c.name;
+    EXPECT_EQ(state->source_holds_more, c.holds_more) << c.name;
+    state->doc.samples[0] = 7;
+    state->doc.saved = false;
+    host.dialog_presets.clear();
+    host.path = folder.file(std::string(c.name) + ".dat");
+    file_save(*state, host);
+    EXPECT_TRUE(state->doc.saved) << c.name;
+    if (c.holds_more) {
+      const std::string stem = folder.file(c.name).substr(0, folder.file(c.name).rfind('.'));
+      EXPECT_EQ(host.dialog_presets, (std::vector<std::string>{stem + ".dat"})) << c.name;
+      EXPECT_EQ(TempFolder::read(folder.file(c.name)), c.bytes) << c.name;
+      EXPECT_EQ(state->document_name, *host.path);
+      EXPECT_FALSE(state->source_holds_more);
+    } else {
+      EXPECT_TRUE(host.dialog_presets.empty()) << c.name;
+      EXPECT_EQ(TempFolder::read(folder.file(c.name)), wav_file_bytes(state->doc).value()) << c.name;
+    }
+    ASSERT_TRUE(close_active_document(*state, host));
+  }
+}
+
+TEST_F(FileCommands, TheTextCommandWritesUnderTheWholeName) {
+  // Command 70 writes under the document's name, however long, and leaves
+  // the saved flag to Save.
+  const std::string long_path = folder.path().string() + "/" + std::string(250, 't') + ".txt";
+  ASSERT_GT(long_path.size(), kNameBufferLength);
+  new_document_with({2047, 0});
+  state->document_name = long_path;
+  write_text_command(*state, host);
+  EXPECT_FALSE(state->doc.saved);
+  EXPECT_EQ(TempFolder::read(long_path), text_file_bytes(state->doc));
+  EXPECT_EQ(folder.entries(), 1u);
+}
+
+TEST_F(FileCommands, PipesAndDevicesAreFilesThatCannotBeReadAndNeverWait) {
+  // A named pipe without a writer would hold a blocking open for good.
+  ASSERT_EQ(::mkfifo(folder.file("pipe.dat").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(folder.file("pipe.npy").c_str(), 0600), 0);
+  host.path = folder.file("pipe.dat");
+  file_open(*state, host);
+  EXPECT_TRUE(state->document_open);
+  EXPECT_EQ(state->doc.last_index, -1);
+  data_import(*state, host);  // as text
+  open_file_argument(*state, host, folder.file("pipe.npy"));
+  EXPECT_EQ(host.read_failures, (std::vector<std::string>{folder.file("pipe.dat"), folder.file("pipe.dat"),
+                                                          folder.file("pipe.npy")}));
+  EXPECT_EQ(host.reasons, (std::vector<std::string>(3, std::string(kNotRegularFile))));
+  host.path = "/dev/zero";
+  file_open(*state, host);
+  EXPECT_EQ(host.reasons.back(), kNotRegularFile);
 }
 
 TEST_F(FileCommands, AFailingSaveKeepsTheSavedFlagAndReports) {

@@ -1,9 +1,8 @@
-#include "files/file_commands.h"
+#include "formats/file_commands.h"
 
 #include "document/document.h"
-#include "files/atomic_file.h"
-#include "files/native_file.h"
-#include "files/text_file.h"
+#include "formats/file_format.h"
+#include "formats/waveform_files.h"
 
 namespace zrt {
 
@@ -13,15 +12,30 @@ namespace {
 // dialog (close anyway) from a failed write (keep the document).
 enum class SaveOutcome { Cancelled, Written, Failed };
 
-SaveOutcome save_as(AppState& state, FileHost& host) {
+// The one store of the commands: the document's bytes in `format` under
+// `path`; a failure is reported and leaves the previous file.
+bool store(const AppState& state, FileHost& host, const std::string& path, FileFormat format) {
+  std::string error;
+  if (store_document(state, path, format, host.save_flush(), &error)) return true;
+  host.report_write_failure(path, error);
+  return false;
+}
+
+// `proposal` is the name the dialog opens with.
+SaveOutcome save_as(AppState& state, FileHost& host, const std::string& proposal) {
   if (!state.document_open) return SaveOutcome::Cancelled;
-  set_name_buffer(state, state.document_name);
+  set_name_buffer(state, proposal);
   const auto path = host.choose_save_as_path();
   if (!path) return SaveOutcome::Cancelled;
   state.document_name = *path;
+  state.source_holds_more = false;
   set_name_buffer(state, *path);
-  return save_native_as(state, host, *path) ? SaveOutcome::Written : SaveOutcome::Failed;
+  if (!store(state, host, *path, FileFormat::Native)) return SaveOutcome::Failed;
+  state.doc.saved = true;
+  return SaveOutcome::Written;
 }
+
+SaveOutcome save_as(AppState& state, FileHost& host) { return save_as(state, host, state.document_name); }
 
 }  // namespace
 
@@ -31,6 +45,7 @@ void set_name_buffer(AppState& state, const std::string& name) {
 
 void create_document(AppState& state, FileHost& host, const std::string& name) {
   state.document_name = name;
+  state.source_holds_more = false;
   reset_document(state);
   state.document_open = true;
   host.document_created();
@@ -94,82 +109,64 @@ void file_open(AppState& state, FileHost& host) {
 }
 
 void open_path(AppState& state, FileHost& host, const std::string& path) {
-  set_name_buffer(state, path);
-  create_document(state, host, path);
-  // Read first, then check: a file that cannot be read at all is told apart
-  // from one that is no native file (the script stops on the first only).
-  std::string error;
-  const auto bytes = read_whole_file(path, &error);
-  if (!bytes) {
-    host.report_read_failure(path, error);
-    return;
-  }
-  if (!parse_native_file(*bytes, state.doc)) {
-    // The parser leaves the fresh document as it was: empty, saved 1.
-    host.report_open_mismatch(path);
-    return;
-  }
-  state.doc.saved = true;
-  ++state.document_counter;
+  load_document(state, DocumentSource::file(path), FileFormat::Native, {}, host);
+}
+
+void open_file_argument(AppState& state, FileHost& host, const std::string& path) {
+  load_document(state, DocumentSource::file(path), format_from_name(path), {}, host);
 }
 
 void file_save(AppState& state, FileHost& host) {
   if (!state.document_open) return;
   if (!host.ask_save_question(state.document_name)) return;
   set_name_buffer(state, state.document_name);
+  // A source that holds more than the write would keep is never replaced
+  // by less: the user names the file to write instead.
+  if (state.source_holds_more) {
+    save_as(state, host, with_native_ending(state.document_name));
+    return;
+  }
   // The full name, not the bounded buffer: a longer path must not be written
   // under a cut-off name.
   const std::string path = state.document_name;
-  if (has_text_extension(path)) {
-    if (save_text_as(state, host, path)) state.doc.saved = true;
-    return;
-  }
-  save_native_as(state, host, path);
+  if (store(state, host, path, format_from_name(path))) state.doc.saved = true;
 }
 
 void file_save_as(AppState& state, FileHost& host) { save_as(state, host); }
 
-void data_import(AppState& state, FileHost& host, ImportCommand import) {
+void data_import(AppState& state, FileHost& host) {
   if (!close_active_document(state, host)) return;
   const auto path = host.choose_import_path();
   if (!path) return;
-  import(state, host, *path);
+  const FileFormat format = format_from_name(*path);
+  load_document(state, DocumentSource::file(*path), is_value_format(format) ? format : FileFormat::Text, {}, host);
 }
 
-void import_path(AppState& state, FileHost& host, const std::string& path) {
-  set_name_buffer(state, path);
-  create_document(state, host, path);
-  // An unreadable file gives the empty document with 0 Hz and 0 V.
-  std::string error;
-  if (!read_text_file(path, state.doc, &error)) host.report_read_failure(path, error);
-  ++state.document_counter;
-}
-
-void data_export(AppState& state, FileHost& host, ExportCommand write) {
+void data_export(AppState& state, FileHost& host) {
   if (!state.document_open) return;
   const std::string& name = state.document_name;
   set_name_buffer(state, name.substr(0, name.find('.')));
   const auto path = host.choose_export_path();
   if (!path) return;
   set_name_buffer(state, *path);
-  write(state, host, *path);
+  // The document carries the written file's name, so that a later Save
+  // writes the same format again.
+  state.document_name = *path;
+  state.source_holds_more = false;
+  const FileFormat format = format_from_name(*path);
+  store(state, host, *path, is_value_format(format) ? format : FileFormat::Text);
 }
 
-bool save_native_as(AppState& state, FileHost& host, const std::string& path) {
-  std::string error;
-  if (write_native_file(path, state.doc, &error)) return true;
-  host.report_write_failure(path, error);
-  return false;
+void write_text_command(AppState& state, FileHost& host) {
+  if (!state.document_open) return;
+  store(state, host, state.document_name, FileFormat::Text);
 }
 
-bool save_text_as(AppState& state, FileHost& host, const std::string& path) {
-  // After Data Export the document carries the text file's name, so that a
-  // later Save writes text again.
-  state.document_name = path;
-  std::string error;
-  if (write_text_file(path, state.doc, &error)) return true;
-  host.report_write_failure(path, error);
-  return false;
+std::string with_native_ending(const std::string& path) {
+  const std::size_t name_start = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+  const std::size_t dot = path.find_last_of('.');
+  const bool has_ending = dot != std::string::npos && dot > name_start;
+  return (has_ending ? path.substr(0, dot) : path) + ".dat";
 }
 
 }  // namespace zrt
