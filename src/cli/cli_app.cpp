@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cli_common.h"
+#include "modules/module_loader.h"
 #include "transfer/settings.h"
 #include "zrt_version.h"
 
@@ -164,6 +165,9 @@ int run_cli(int argc, const char* const* argv) {
       return app.exit(e, std::cout, std::cerr);
     }
     return report_parse_error(app, e, argc, argv);
+  } catch (const ModuleUnavailable& e) {  // a broken installation
+    print_error(e.what());
+    return kExitFailed;
   }
   return exit_code;
 }

@@ -12,6 +12,8 @@
 
 #include "../support/temp_folder.h"
 #include "document/document.h"
+#include "document/scale_dialog.h"
+#include "formats/file_commands.h"
 #include "modal_answers.h"
 #include "shell/recovery_recorder.h"
 #include "shell/recovery_start.h"
@@ -61,6 +63,18 @@ std::unique_ptr<AppState> unsaved_document(int length, const std::string& name) 
   for (int i = 0; i < length; ++i) state->doc.samples[i] = static_cast<SampleCode>(i % 2000);
   return state;
 }
+
+// Save's question answered Yes; nothing else is asked.
+struct SaveYes final : FileHost {
+  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
+  bool ask_save_question(const std::string&) override { return true; }
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts&) override { return std::nullopt; }
+  std::optional<std::string> choose_open_path() override { return std::nullopt; }
+  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
+  std::optional<std::string> choose_import_path() override { return std::nullopt; }
+  std::optional<std::string> choose_export_path() override { return std::nullopt; }
+  void report_write_failure(const std::string&, const std::string&) override { QFAIL("the save failed"); }
+};
 
 std::string record_bytes(const AppState& state, std::int64_t changed_ms) {
   auto content = std::make_unique<RecoveryContent>();
@@ -115,6 +129,32 @@ class RecoveryTest : public QObject {
       QVERIFY(wait_for([&] { return records_in(folder).size() == 1; }, kEventually));
     }
     QVERIFY2(fs::is_empty(folder), "no record or lock after the normal end");
+  }
+
+  // SELECT SCALE leaves a saved document's flag at 1, but the new scale is
+  // work the file does not hold yet: it is recorded until the next Save.
+  void scale_change_of_a_saved_document_is_recorded() {
+    test::TempFolder tmp;
+    auto state = unsaved_document(5, tmp.file("scaled.dat"));
+    std::string error;
+    auto own = OwnRecord::create(tmp.file("records"), error);
+    QVERIFY2(own, error.c_str());
+    SaveYes host;
+    file_save(*state, host);
+    QVERIFY(state->doc.saved);
+    RecoveryRecorder recorder(*state, std::move(own), tmp.path().string());
+    recorder.write_now();
+    QVERIFY2(records_in(tmp.file("records")).empty(), "a saved document keeps no record");
+
+    state->default_sampling_frequency = 1000;
+    apply_scale_to_document(*state);
+    QVERIFY(state->doc.saved);
+    QVERIFY(wait_for([&] { return records_in(tmp.file("records")).size() == 1; }, kEventually));
+    QCOMPARE(read_record(records_in(tmp.file("records"))[0])->doc.sampling_frequency, 1000);
+
+    file_save(*state, host);
+    QVERIFY2(wait_for([&] { return records_in(tmp.file("records")).empty(); }, kEventually),
+             "the record goes with the save that writes the new scale");
   }
 
   // A change every 20 ms for three seconds: a few writes, at most one a

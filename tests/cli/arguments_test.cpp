@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -329,29 +331,125 @@ using zrt::test::CliTest;
 using zrt::test::ToolRun;
 using StartUp = CliTest;
 
-// What the dynamic loader loaded, as LD_DEBUG=libs reports it on standard error.
-TEST_F(StartUp, OnlyPlotLoadsQt) {
-  ::setenv("LD_DEBUG", "libs", 1);
+// The libraries the dynamic loader initialised, as LD_DEBUG=libs reports
+// them on standard error: their file names.
+std::vector<std::string> initialised_libraries(const std::string& debug) {
+  std::vector<std::string> names;
+  const std::string mark = "calling init: ";
+  for (std::size_t at = debug.find(mark); at != std::string::npos; at = debug.find(mark, at + 1)) {
+    const std::size_t start = at + mark.size();
+    const std::string path = debug.substr(start, debug.find('\n', start) - start);
+    names.push_back(path.substr(path.rfind('/') + 1));
+  }
+  return names;
+}
+
+// The C and C++ run time (and what a sanitizer's run time asks for).
+bool is_run_time(const std::string& name) {
+  for (const char* base : {"ld-linux", "libc.so", "libm.so", "libgcc_s.so", "libstdc++.so", "libpthread.so", "libdl.so",
+                           "librt.so", "libresolv.so"}) {
+    if (name.starts_with(base)) return true;
+  }
+  return false;
+}
+
+// Each heavy library is loaded by the commands that use it, through its
+// module, and by no other: a command that needs none loads nothing but the
+// run time.
+TEST_F(StartUp, EachCommandLoadsOnlyTheLibrariesItUses) {
+  struct Module {
+    std::string file;
+    std::string library;  // the heavy library it brings
+  };
+  const std::map<std::string, Module> modules = {
+      {"plot", {"zrt770-plot.so", "libQt6Core"}},
+      {"sndfile", {"zrt770-sndfile.so", "libsndfile"}},
+      {"formula", {"zrt770-formula.so", "libmuparser"}},
+      {"zip", {"zrt770-zip.so", "libzip"}},
+      {"mat", {"zrt770-mat.so", "libmatio"}},
+      {"fftw", {"zrt770-fftw.so", "libfftw3"}},
+  };
+  for (const char* suffix : {"txt", "csv", "wav", "npy", "mat", "npz"}) {
+    ASSERT_EQ(run({"convert", kNativeThree, std::string("three.") + suffix}).status, 0) << suffix;
+  }
   struct Case {
     std::vector<std::string> args;
-    bool loads_qt;
+    std::string module;  // empty: none
   };
   const Case cases[] = {
-      {{"--version"}, false},
-      {{"info", kNativeThree}, false},
-      {{"convert", kNativeThree, "three.txt"}, false},
-      {{"generate", "sine", "-o", "s.dat"}, false},
-      {{"ports"}, false},
-      {{"plot", kNativeThree, "-o", "p.png"}, true},
+      {{"--version"}, ""},
+      {{"info", kNativeThree}, ""},
+      {{"ports"}, ""},
+      {{"convert", kNativeThree, "a.txt"}, ""},
+      {{"convert", "three.txt", "b.dat"}, ""},
+      {{"convert", "three.csv", "c.dat"}, ""},
+      {{"convert", "three.npy", "d.dat"}, ""},
+      {{"generate", "sine", "-o", "e.dat"}, ""},
+      {{"convert", "three.wav", "f.dat"}, "sndfile"},
+      {{"convert", kNativeThree, "g.wav"}, "sndfile"},
+      {{"convert", "three.mat", "h.dat"}, "mat"},
+      {{"convert", "three.npz", "i.dat"}, "zip"},
+      {{"convert", kNativeThree, "j.npz"}, "zip"},
+      {{"generate", "formula", "sin(2*pi*x)", "-o", "k.dat"}, "formula"},
+      {{"plot", kNativeThree, "-o", "p.png"}, "plot"},
+      {{"measure", kNativeThree}, "fftw"},
+      {{"spectrum", kNativeThree, "-o", "s.csv"}, "fftw"},
   };
+  prefix_ = "LD_DEBUG=libs ";
   std::vector<ToolRun> runs;
   for (const auto& c : cases) runs.push_back(run(c.args));
-  ::unsetenv("LD_DEBUG");
+  prefix_.clear();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(runs[i].status, 0) << cases[i].args[0];
-    EXPECT_EQ(runs[i].err.find("libQt6Core") != std::string::npos, cases[i].loads_qt) << cases[i].args[0];
+    const Case& c = cases[i];
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    EXPECT_EQ(runs[i].status, 0) << what;
+    const std::vector<std::string> loaded = initialised_libraries(runs[i].err);
+    auto loads = [&](const std::string& prefix) {
+      return std::any_of(loaded.begin(), loaded.end(), [&](const std::string& n) { return n.starts_with(prefix); });
+    };
+    ASSERT_TRUE(loads("libc.so")) << what << runs[i].err.substr(0, 2000);
+    for (const auto& [name, module] : modules) {
+      EXPECT_EQ(loads(module.file), name == c.module) << what << module.file;
+      EXPECT_EQ(loads(module.library), name == c.module) << what << module.library;
+    }
+    if (c.module.empty()) {
+      for (const std::string& name : loaded) EXPECT_TRUE(is_run_time(name)) << what << "loads " << name;
+    }
   }
-  EXPECT_NE(runs.back().err.find("zrt770-plot.so"), std::string::npos);
+}
+
+// A module that is there but cannot be loaded (here an empty file beside a
+// copy of the program) fails the command with one line naming it, also
+// where the function that needs it has no error of its own (the spectrum).
+TEST_F(StartUp, AModuleThatCannotBeLoadedIsOneErrorLine) {
+  const std::filesystem::path bin = file("bin");
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(ZRT770_BIN, bin / "zrt770");
+  for (const char* name : {"zrt770-fftw.so", "zrt770-sndfile.so", "zrt770-formula.so"}) write_file(bin / name, "");
+  struct Case {
+    std::vector<std::string> args;
+    std::string module;
+    int status;  // a formula that cannot be evaluated is the formula's error
+  };
+  const Case cases[] = {
+      {{"spectrum", kNativeThree, "-o", "s.csv"}, "FFT module", 1},
+      {{"convert", kNativeThree, "w.wav"}, "sound file module", 1},
+      {{"generate", "formula", "sin(2*pi*x)", "-o", "f.dat"}, "formula module", 2},
+  };
+  for (const Case& c : cases) {
+    std::string command = "cd " + quoted(folder_.path().string()) + " && " + quoted((bin / "zrt770").string());
+    for (const auto& a : c.args) command += " " + quoted(a);
+    command += " 2>" + quoted(file("stderr"));
+    const int raw = std::system(command.c_str());
+    const std::string err = read_file(file("stderr"));
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << err;
+    EXPECT_NE(err.find("cannot load the " + c.module + ": " + (bin / "").string()), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(file("s.csv")));
+  EXPECT_FALSE(std::filesystem::exists(file("w.wav")));
+  EXPECT_FALSE(std::filesystem::exists(file("f.dat")));
 }
 
 TEST_F(StartUp, PlotToStandardOutput) {

@@ -120,8 +120,8 @@ TEST_F(Plot, AModuleOfAnotherVersionIsRefusedClearly) {
   std::ifstream stream(err);
   const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("the drawing module "), std::string::npos) << text;
-  const std::string found = " is version " + std::to_string(zrt::cli::kPlotAbiVersion + 1) + " ";
-  const std::string wanted = "this program needs version " + std::to_string(zrt::cli::kPlotAbiVersion) + " ";
+  const std::string found = " is of version " + std::to_string(zrt::cli::kPlotAbiVersion + 1) + ", ";
+  const std::string wanted = "this program needs " + std::to_string(zrt::cli::kPlotAbiVersion) + "\n";
   EXPECT_NE(text.find(found), std::string::npos) << text;
   EXPECT_NE(text.find(wanted), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;

@@ -7,7 +7,7 @@
 //   then the --sampling and the --amplitude-range text, each a length byte
 //   (0: the option is not given; n: the n - 1 bytes that follow)
 // Properties: reading into a document agrees with decoding; a refused file
-// leaves the document reset and empty; a read one holds its values as codes
+// creates no document; a read one holds its values as codes
 // within their limits on a scale within SELECT SCALE's limits, which became
 // the defaults; and a scale option gives the same scale whatever file it
 // comes with.
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(report.ok() == decoded.wave.has_value());
   if (!report.ok()) {
     check(report.error == decoded.error && !report.error.empty());
-    check(state->doc.last_index == -1);
+    check(!state->document_open);  // nothing is created for a refused file
     return 0;
   }
   const Document& doc = state->doc;

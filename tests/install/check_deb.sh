@@ -20,13 +20,15 @@ field() { dpkg-deb --field "$deb" "$1"; }
 field Description | sed -n 2p | grep -q . || fail "no long description"
 # libqt6gui6 brings the X11 and offscreen platform plugins on Debian.
 depends=$(field Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libzip4 libmatio11; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libzip4 libmatio11 libsndfile1 \
+  libmuparser2v5 libfftw3-double3; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
 dpkg-deb --contents "$deb" | awk '{print $NF}' >"$tmp/contents"
-for f in usr/bin/zrt770 usr/bin/zrt770-editor usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770/zrt770-plot.so \
-  usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770/zrt770-mat.so usr/share/applications/$id.desktop \
+modules=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zrt770
+for f in usr/bin/zrt770 usr/bin/zrt770-editor $modules/zrt770-plot.so $modules/zrt770-mat.so $modules/zrt770-zip.so \
+  $modules/zrt770-formula.so $modules/zrt770-sndfile.so $modules/zrt770-fftw.so usr/share/applications/$id.desktop \
   usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml \
   usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
   usr/share/man/man1/zrt770.1.gz usr/share/man/man1/zrt770-editor.1.gz \

@@ -39,6 +39,10 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$tmp/as.log"
 "$usr/bin/zrt770" generate sine length=100 -o "$tmp/plotted.dat" &&
   QT_QPA_PLATFORM=offscreen "$usr/bin/zrt770" plot "$tmp/plotted.dat" -o "$tmp/plotted.png" || fail "installed zrt770 plot"
 file -b "$tmp/plotted.png" | grep -q "^PNG image data" || fail "installed zrt770 plot wrote no PNG"
+# Formulas, WAV files and NumPy archives find their modules there too.
+"$usr/bin/zrt770" generate formula 'sin(2*pi*x)' length=100 -o "$tmp/formula.wav" &&
+  "$usr/bin/zrt770" convert "$tmp/formula.wav" "$tmp/formula.npz" &&
+  "$usr/bin/zrt770" info "$tmp/formula.npz" | grep -qx 'format: npz' || fail "installed zrt770 formula, WAV and .npz"
 
 for page in zrt770 zrt770-editor; do
   warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >"$tmp/$page.txt")

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "measure/measurements.h"
+#include "modules/module_loader.h"
 #include "numtext/number_text.h"
 
 namespace zrt::app {
@@ -26,7 +27,13 @@ std::vector<std::pair<QString, QString>> measurement_rows(const AppState& state)
   rows.emplace_back(QStringLiteral("range"), QStringLiteral("%1 ... %2").arg(range.first).arg(range.last));
   rows.emplace_back(QStringLiteral("samples"), QString::number(std::max(0, range.count())));
   if (range.count() < 1) return rows;
-  const Measurements m = measure(state.doc, range);
+  Measurements m;
+  try {
+    m = measure(state.doc, range);
+  } catch (const ModuleUnavailable& e) {  // a broken installation: say so, keep the editor
+    rows.emplace_back(QStringLiteral("error"), QString::fromStdString(e.what()));
+    return rows;
+  }
   if (m.duration) rows.emplace_back(QStringLiteral("duration"), seconds(*m.duration));
   rows.emplace_back(QStringLiteral("min"), volts(m.min));
   rows.emplace_back(QStringLiteral("max"), volts(m.max));

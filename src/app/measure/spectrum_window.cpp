@@ -16,6 +16,7 @@
 #include "dialogs/window_caption.h"
 #include "files/atomic_file.h"
 #include "measure/measurements.h"
+#include "modules/module_loader.h"
 
 namespace zrt::app {
 
@@ -65,8 +66,16 @@ void SpectrumPlot::recompute_if_stale() {
   }
   const std::span<const SampleCode> codes(state_.doc.samples.data() + range.first,
                                           static_cast<std::size_t>(range.count()));
-  spectrum_ = level_spectrum(codes, state_.doc.sampling_frequency, window_);
-  summary_ = peak_summary(spectrum_, codes);
+  try {
+    spectrum_ = level_spectrum(codes, state_.doc.sampling_frequency, window_);
+    summary_ = peak_summary(spectrum_, codes);
+    unavailable_.clear();
+  } catch (const ModuleUnavailable& e) {  // a broken installation: an empty plot that says why
+    spectrum_ = Spectrum{};
+    spectrum_.window = window_;
+    summary_.reset();
+    unavailable_ = QString::fromStdString(e.what());
+  }
 }
 
 const Spectrum& SpectrumPlot::spectrum() {
@@ -92,6 +101,7 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
   recompute_if_stale();
   QPainter painter(this);
   draw_spectrum(painter, rect(), spectrum_, summary_, view_);
+  if (!unavailable_.isEmpty()) painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, unavailable_);
 }
 
 QString SpectrumPlot::readout_at(const QPoint& at) {

@@ -53,6 +53,7 @@ class SpectrumPlot : public QWidget {
   bool stale_ = true;
   Spectrum spectrum_;
   std::optional<PeakSummary> summary_;
+  QString unavailable_;  // why no spectrum could be computed (a broken installation)
 };
 
 class SpectrumWindow : public QWidget {

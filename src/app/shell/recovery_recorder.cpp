@@ -48,7 +48,7 @@ RecoveryRecorder::~RecoveryRecorder() {
 }
 
 void RecoveryRecorder::tick() {
-  if (!state_.document_open || state_.doc.saved) {
+  if (!state_.document_open || (state_.doc.saved && !state_.doc.scale_changed)) {
     changed_ = false;
     if (!recorded_) return;
     recorded_ = false;

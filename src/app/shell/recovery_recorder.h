@@ -30,8 +30,8 @@ class RecoveryRecorder : public QObject {
   ~RecoveryRecorder() override;
 
   /// One look at the document: a change is handed to the worker when the
-  /// last write began a second ago or more; a saved or closed document's
-  /// record is removed.
+  /// last write began a second ago or more; the record of a closed
+  /// document, or of a saved one whose scale its file holds, is removed.
   void tick();
   /// Hands the document to the worker now and waits until it is on disk.
   void write_now();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "modules/module_loader.h"
 #include "plot/png_strips.h"
 #include "plot_module.h"
 #include "print_page_painter.h"
@@ -133,22 +134,15 @@ bool spectrum_bytes(const Spectrum& spectrum, const PeakSummary* summary, PlotFo
 
 }  // namespace zrt::cli
 
-extern "C" __attribute__((visibility("default"))) bool zrt770_plot_bytes(const zrt::Document& doc, int page_width,
-                                                                         zrt::cli::PlotFormat format,
-                                                                         std::string& bytes, std::string& error) {
-  static_assert(std::is_same_v<decltype(&zrt770_plot_bytes), zrt::cli::PlotEntry>);
-  return zrt::cli::plot_bytes(doc, page_width, format, bytes, error);
-}
+namespace {
 
-extern "C" __attribute__((visibility("default"))) bool zrt770_spectrum_bytes(const zrt::Spectrum& spectrum,
-                                                                             const zrt::PeakSummary* summary,
-                                                                             zrt::cli::PlotFormat format,
-                                                                             std::string& bytes, std::string& error) {
-  static_assert(std::is_same_v<decltype(&zrt770_spectrum_bytes), zrt::cli::SpectrumEntry>);
-  return zrt::cli::spectrum_bytes(spectrum, summary, format, bytes, error);
-}
+constexpr zrt::cli::Zrt770PlotModule kTable =
+    zrt::cli::plot_module_table(zrt::cli::plot_bytes, zrt::cli::spectrum_bytes);
 
-extern "C" __attribute__((visibility("default"))) zrt::cli::Zrt770PlotVersion zrt770_plot_version() {
-  static_assert(std::is_same_v<decltype(&zrt770_plot_version), zrt::cli::PlotVersionEntry>);
-  return zrt::cli::plot_version();
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const void* zrt770_plot_entry(int version) {
+  static_assert(std::is_same_v<decltype(&zrt770_plot_entry), zrt::ModuleEntry>);
+  (void)version;  // the table says its own version; the loader compares
+  return &kTable;
 }

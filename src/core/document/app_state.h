@@ -45,6 +45,9 @@ struct ViewState {
 /// The per-document record, reset as a whole when a document is created.
 struct Document {
   bool saved = false;
+  // SELECT SCALE changed the scale since the document was created or last
+  // written; the saved flag does not say so, the recovery record must.
+  bool scale_changed = false;
   SampleBuffer samples{};
   int last_index = 0;          // -1 empty; never above 131071
   float amplitude_range = 0;   // volts of code +2047

@@ -147,6 +147,10 @@ std::vector<std::string> carried_scale_warnings(const AppState& state, const Imp
 
 void apply_scale_to_document(AppState& state) {
   if (!state.document_open) return;
+  if (state.doc.amplitude_range != state.default_amplitude_range ||
+      state.doc.sampling_frequency != state.default_sampling_frequency) {
+    state.doc.scale_changed = true;
+  }
   state.doc.amplitude_range = state.default_amplitude_range;
   state.doc.sampling_frequency = state.default_sampling_frequency;
 }

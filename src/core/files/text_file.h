@@ -39,8 +39,6 @@ class TextReader final : public ByteReader {
   int index_ = 0;
   char token_[kTokenLimit] = {};
   std::size_t length_ = 0;
-  std::uint64_t low_ = 0;
-  std::uint32_t high_ = 0;
 };
 
 /// Fills a freshly reset document from text file bytes (never fails: an empty

@@ -21,6 +21,12 @@ bool store(const AppState& state, FileHost& host, const std::string& path, FileF
   return false;
 }
 
+// The document as it is now is what its file holds.
+void mark_written(Document& doc) {
+  doc.saved = true;
+  doc.scale_changed = false;
+}
+
 // `proposal` is the name the dialog opens with.
 SaveOutcome save_as(AppState& state, FileHost& host, const std::string& proposal) {
   set_name_buffer(state, proposal);
@@ -30,7 +36,7 @@ SaveOutcome save_as(AppState& state, FileHost& host, const std::string& proposal
   state.source_holds_more = false;
   set_name_buffer(state, *path);
   if (!store(state, host, *path, FileFormat::Native)) return SaveOutcome::Failed;
-  state.doc.saved = true;
+  mark_written(state.doc);
   return SaveOutcome::Written;
 }
 
@@ -131,7 +137,7 @@ void file_save(AppState& state, FileHost& host) {
   // The full name, not the bounded buffer: a longer path must not be written
   // under a cut-off name.
   const std::string path = state.document_name;
-  if (store(state, host, path, format_from_name(path))) state.doc.saved = true;
+  if (store(state, host, path, format_from_name(path))) mark_written(state.doc);
 }
 
 void file_save_as(AppState& state, FileHost& host) { save_as(state, host); }

@@ -1,10 +1,9 @@
 #pragma once
 /* The C interface of the MATLAB file module (zrt770-mat.so). libmatio
  * brings HDF5 and its dependencies, which no other file needs, so the
- * module is loaded only when a .mat file is read or written. The loader
- * looks up kMatModuleEntryName, calls it with the version it was built
- * for and takes the table only when the module answers with that same
- * version. */
+ * module is loaded only when a .mat file is read or written, through
+ * modules/module_loader.h, which takes the table only when the module
+ * answers with the version this program was built for. */
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -12,8 +11,6 @@ extern "C" {
 #endif
 
 enum { ZRT770_MAT_MODULE_VERSION = 1 };
-
-#define ZRT770_MAT_MODULE_ENTRY "zrt770_mat_entry"
 
 /* What a read gives: the chosen vector's values converted to double (the
  * module allocates them; release them with the table's release), the
@@ -45,10 +42,10 @@ struct zrt770_mat_module {
   void (*release)(void* memory);
 };
 
-/* The entry: the table when `version` is the module's own, else a table
- * whose only meaningful field is the module's version (read and write are
- * then null). */
-typedef const struct zrt770_mat_module* (*zrt770_mat_module_entry)(int version);
+/* The entry, `const void* zrt770_mat_entry(int version)` (the type of
+ * every module's entry, modules/module_loader.h): the table when `version`
+ * is the module's own, else a table whose only meaningful field is the
+ * module's version (read and write are then null). */
 
 #ifdef __cplusplus
 }

@@ -1,82 +1,79 @@
 #include "formats/npz_file.h"
 
-#include <zip.h>
-
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <vector>
 
 #include "formats/archive_names.h"
 #include "formats/npy_file.h"
+#include "formats/zip_module_api.h"
+#include "modules/module_loader.h"
 
 namespace zrt {
 namespace {
 
 // No member this program takes is near this size (131072 float64 values
 // are 1 MiB); the limit keeps a forged size from allocating without bound.
-constexpr zip_uint64_t kMemberLimit = zip_uint64_t{1} << 30;
+constexpr std::uint64_t kMemberLimit = std::uint64_t{1} << 30;
 constexpr std::string_view kNpyEnding = ".npy";
 
-struct ArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+const zrt770_zip_module* load_zip_module(std::string& error) {
+  const auto* module = load_module_table<zrt770_zip_module>({"zip", "zip module"}, ZRT770_ZIP_MODULE_VERSION, error);
+  if (module != nullptr &&
+      (module->open == nullptr || module->close == nullptr || module->count == nullptr || module->name == nullptr ||
+       module->read == nullptr || module->write == nullptr || module->release == nullptr)) {
+    error = "cannot load the zip module: its table is incomplete";
+    return nullptr;
+  }
+  return module;
+}
 
-struct FileCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
+// An open archive, closed through its module.
+class Archive {
+ public:
+  Archive(const zrt770_zip_module& module, void* archive) : module_(module), archive_(archive) {}
+  ~Archive() { module_.close(archive_); }
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+  const zrt770_zip_module& module() const { return module_; }
+  void* get() const { return archive_; }
+
+ private:
+  const zrt770_zip_module& module_;
+  void* archive_;
 };
 
 struct Member {
-  zip_uint64_t index = 0;
+  std::uint64_t index = 0;
   std::string name;  // without ".npy", as numpy.load names it
 };
 
-// A member's whole content (not zero-filled first: zip_fread writes it all).
+// A member's whole content, released through the module.
 struct Content {
-  std::unique_ptr<char[]> bytes;
+  std::unique_ptr<char, void (*)(void*)> bytes{nullptr, nullptr};
   std::size_t size = 0;
   std::string_view view() const { return {bytes.get(), size}; }
 };
 
 // The member's whole content, or the reason it cannot be read.
-std::optional<Content> read_member(zip_t* archive, const Member& member, std::string& error) {
+std::optional<Content> read_member(const Archive& archive, const Member& member, std::string& error) {
   const std::string where = "the archive member " + member.name + std::string(kNpyEnding);
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive, member.index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
-    error = where + " cannot be read: " + zip_strerror(archive);
-    return std::nullopt;
-  }
-  if (stat.size > kMemberLimit) {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  char reason[512] = {};
+  const int status =
+      archive.module().read(archive.get(), member.index, kMemberLimit, &bytes, &size, reason, sizeof reason);
+  if (status == ZRT770_ZIP_READ_TOO_LARGE) {
     error = where + " is larger than 1 GiB";
     return std::nullopt;
   }
-  const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, member.index, 0));
-  if (!file) {
-    error = where + " cannot be read: " + zip_strerror(archive);
+  if (status != ZRT770_ZIP_READ_OK) {
+    error = where + " cannot be read: " + reason;
     return std::nullopt;
   }
-  Content content{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(stat.size) + 1),
-                  static_cast<std::size_t>(stat.size)};
-  zip_uint64_t got = 0;
-  while (got < stat.size) {
-    const zip_int64_t n = zip_fread(file.get(), content.bytes.get() + got, stat.size - got);
-    if (n < 0) {
-      error = where + " cannot be read: " + zip_file_strerror(file.get());
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += static_cast<zip_uint64_t>(n);
-  }
-  // The end of the data is where the checksum is compared.
-  char extra = 0;
-  if (got != stat.size || zip_fread(file.get(), &extra, 1) != 0) {
-    error = where + " cannot be read: " +
-            (got != stat.size ? std::string("it ends before its size") : zip_file_strerror(file.get()));
-    return std::nullopt;
-  }
-  return content;
+  return Content{{bytes, archive.module().release}, size};
 }
 
 // The value of a one-element numeric member (fs, amplitude); nullopt for
@@ -95,29 +92,28 @@ std::string member_list(const std::vector<Member>& members) {
   return list.empty() ? "no arrays" : list;
 }
 
-Archive open_archive(std::string_view bytes, std::string& error) {
-  zip_error_t zerror;
-  zip_error_init(&zerror);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerror);
-  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zerror) : nullptr;
+std::unique_ptr<Archive> open_archive(std::string_view bytes, std::string& error) {
+  const zrt770_zip_module* module = load_zip_module(error);
+  if (module == nullptr) return nullptr;
+  char reason[512] = {};
+  void* archive = module->open(bytes.data(), bytes.size(), reason, sizeof reason);
   if (archive == nullptr) {
-    if (source) zip_source_free(source);
-    error = std::string("not a NumPy archive (") + zip_error_strerror(&zerror) + ")";
+    error = std::string("not a NumPy archive (") + reason + ")";
+    return nullptr;
   }
-  zip_error_fini(&zerror);
-  return Archive(archive);
+  return std::make_unique<Archive>(*module, archive);
 }
 
 // The .npy members in the archive's order; `others` counts the rest.
-std::vector<Member> npy_members(zip_t* archive, std::size_t& others) {
+std::vector<Member> npy_members(const Archive& archive, std::size_t& others) {
   std::vector<Member> members;
   others = 0;
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+  const std::uint64_t count = archive.module().count(archive.get());
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const char* raw = archive.module().name(archive.get(), i);
     const std::string_view name = raw ? raw : "";
     if (name.size() > kNpyEnding.size() && name.substr(name.size() - kNpyEnding.size()) == kNpyEnding) {
-      members.push_back({static_cast<zip_uint64_t>(i), std::string(name.substr(0, name.size() - kNpyEnding.size()))});
+      members.push_back({i, std::string(name.substr(0, name.size() - kNpyEnding.size()))});
     } else if (!name.empty() && name.back() != '/') {
       ++others;
     }
@@ -130,10 +126,10 @@ std::vector<Member> npy_members(zip_t* archive, std::size_t& others) {
 DecodedFile parse_npz_file(std::string_view bytes, const std::string& variable) {
   if (bytes.empty()) return refuse("an empty file");
   std::string error;
-  const Archive archive = open_archive(bytes, error);
+  const std::unique_ptr<Archive> archive = open_archive(bytes, error);
   if (!archive) return refuse(error);
   std::size_t others = 0;
-  const std::vector<Member> members = npy_members(archive.get(), others);
+  const std::vector<Member> members = npy_members(*archive, others);
 
   std::optional<DecodedFile> chosen;
   std::optional<std::size_t> chosen_index;
@@ -146,7 +142,7 @@ DecodedFile parse_npz_file(std::string_view bytes, const std::string& variable) 
     const bool scale_name = is_sampling_name(m.name) || is_amplitude_name(m.name);
     const bool wanted = variable.empty() ? !chosen && !scale_name : m.name == variable;
     if (!wanted && !scale_name) continue;
-    const auto content = read_member(archive.get(), m, error);
+    const auto content = read_member(*archive, m, error);
     if (!content) return refuse(error);
     if (wanted) {
       DecodedFile decoded = parse_npy_file(content->view());
@@ -190,53 +186,36 @@ std::optional<std::string> npz_file_bytes(const Document& doc, std::string* erro
     if (error) *error = "cannot write the NumPy archive: " + reason;
     return std::nullopt;
   };
-  zip_error_t zerror;
-  zip_error_init(&zerror);
-  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &zerror);
-  if (!target) {
-    const std::string reason = zip_error_strerror(&zerror);
-    zip_error_fini(&zerror);
-    return fail(reason);
+  std::string reason;
+  const zrt770_zip_module* module = load_zip_module(reason);
+  if (module == nullptr) {
+    if (error) *error = reason;
+    return std::nullopt;
   }
-  zip_source_keep(target);  // the buffer outlives the archive: its bytes are read after zip_close
-  const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> target_owner(target, zip_source_free);
-  zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &zerror);
-  if (!archive) {
-    const std::string reason = zip_error_strerror(&zerror);
-    zip_error_fini(&zerror);
-    return fail(reason);
-  }
-  zip_error_fini(&zerror);
   // numpy's own date for members, so that the same waveform gives the same bytes.
   std::tm date{};
   date.tm_year = 80;
   date.tm_mday = 1;
   date.tm_isdst = -1;
   const std::time_t when = std::mktime(&date);
-  for (const auto& [name, content] : members) {
-    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-    const zip_int64_t index =
-        source ? zip_file_add(archive, (name + std::string(kNpyEnding)).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0) {
-      if (source) zip_source_free(source);
-      const std::string reason = zip_strerror(archive);
-      zip_discard(archive);
-      return fail(reason);
-    }
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), when, 0);
+  std::vector<std::string> names;
+  std::vector<const char*> name_texts, contents;
+  std::vector<std::size_t> sizes;
+  for (const auto& [name, content] : members) names.push_back(name + std::string(kNpyEnding));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    name_texts.push_back(names[i].c_str());
+    contents.push_back(members[i][1].data());
+    sizes.push_back(members[i][1].size());
   }
-  if (zip_close(archive) != 0) {
-    const std::string reason = zip_strerror(archive);
-    zip_discard(archive);
-    return fail(reason);
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  char message[512] = {};
+  if (module->write(name_texts.data(), contents.data(), sizes.data(), names.size(), static_cast<std::int64_t>(when),
+                    &bytes, &size, message, sizeof message) == 0) {
+    return fail(message);
   }
-  zip_stat_t stat;
-  if (zip_source_stat(target, &stat) != 0 || zip_source_open(target) != 0) return fail("the written archive is lost");
-  std::string out(static_cast<std::size_t>(stat.size), '\0');
-  const zip_int64_t n = zip_source_read(target, out.data(), stat.size);
-  zip_source_close(target);
-  if (n < 0 || static_cast<zip_uint64_t>(n) != stat.size) return fail("the written archive is lost");
+  std::string out(bytes, size);
+  module->release(bytes);
   return out;
 }
 

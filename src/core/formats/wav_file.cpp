@@ -1,6 +1,5 @@
 #include "formats/wav_file.h"
 
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "formats/number_io.h"
 #include "formats/riff_chunks.h"
+#include "formats/sndfile_module.h"
 #include "numtext/number_text.h"
 
 namespace zrt {
@@ -124,17 +124,18 @@ std::optional<std::string> open_file_layout_fault(OpenFile& file) {
 }
 
 struct SndfileCloser {
-  void operator()(SNDFILE* f) const { sf_close(f); }
+  const zrt770_sndfile_module* sf;
+  void operator()(SNDFILE* f) const { sf->close(f); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-std::string libsndfile_reason() {
-  std::string reason = sf_strerror(nullptr);
+std::string libsndfile_reason(const zrt770_sndfile_module& sf) {
+  std::string reason = sf.strerror(nullptr);
   return reason.empty() ? "libsndfile cannot read it" : reason;
 }
 
-void read_amplitude_comment(SNDFILE* file, ImportedValues& wave) {
-  const char* comment = sf_get_string(file, SF_STR_COMMENT);
+void read_amplitude_comment(const zrt770_sndfile_module& sf, SNDFILE* file, ImportedValues& wave) {
+  const char* comment = sf.get_string(file, SF_STR_COMMENT);
   if (!comment) return;
   const std::string_view text(comment);
   const std::size_t at = text.find(kAmplitudeComment);
@@ -146,9 +147,12 @@ void read_amplitude_comment(SNDFILE* file, ImportedValues& wave) {
 
 // Reads channel `channel` of the file that `io` serves.
 DecodedFile decode_wav(SF_VIRTUAL_IO& io, void* user, int channel) {
+  std::string error;
+  const zrt770_sndfile_module* sf = sndfile_module(error);
+  if (sf == nullptr) return refuse(error);
   SF_INFO info{};
-  SndfileHandle file(sf_open_virtual(&io, SFM_READ, &info, user));
-  if (!file) return refuse(libsndfile_reason());
+  SndfileHandle file(sf->open_virtual(&io, SFM_READ, &info, user), SndfileCloser{sf});
+  if (!file) return refuse(libsndfile_reason(*sf));
   if (channel < 1 || channel > info.channels) {
     return refuse("a WAV file of " + std::to_string(info.channels) + " channel(s) has no channel " +
                   std::to_string(channel));
@@ -156,7 +160,7 @@ DecodedFile decode_wav(SF_VIRTUAL_IO& io, void* user, int channel) {
   ImportedValues wave;
   wave.fractions = true;
   wave.sampling_frequency = info.samplerate;
-  read_amplitude_comment(file.get(), wave);
+  read_amplitude_comment(*sf, file.get(), wave);
 
   // Read frame blocks, keeping one channel, to the end, so that a longer
   // file is known to drop samples even when its frame count is unknown.
@@ -168,7 +172,7 @@ DecodedFile decode_wav(SF_VIRTUAL_IO& io, void* user, int channel) {
   const auto offset = static_cast<std::size_t>(channel - 1);
   std::size_t total = 0;
   while (true) {
-    const sf_count_t got = sf_readf_double(file.get(), block.data(), kBlock);
+    const sf_count_t got = sf->readf_double(file.get(), block.data(), kBlock);
     if (got <= 0) break;
     const std::size_t room = kBufferSize - values.size();
     const std::size_t keep = std::min(room, static_cast<std::size_t>(got));
@@ -246,23 +250,26 @@ std::optional<std::string> wav_file_bytes(const Document& doc, std::string* erro
   if (doc.sampling_frequency < 1) {
     return fail("a WAV file cannot have a sampling frequency of " + std::to_string(doc.sampling_frequency) + " Hz");
   }
+  std::string reason;
+  const zrt770_sndfile_module* sf = sndfile_module(reason);
+  if (sf == nullptr) return fail(reason);
   MemoryFile memory{{}, {}, 0, true};
   SF_VIRTUAL_IO io = memory_io();
   SF_INFO info{};
   info.samplerate = doc.sampling_frequency;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SndfileHandle file(sf_open_virtual(&io, SFM_WRITE, &info, &memory));
-  if (!file) return fail(libsndfile_reason());
+  SndfileHandle file(sf->open_virtual(&io, SFM_WRITE, &info, &memory), SndfileCloser{sf});
+  if (!file) return fail(libsndfile_reason(*sf));
   std::string comment(kAmplitudeComment);
   append_shortest(comment, doc.amplitude_range);
-  if (sf_set_string(file.get(), SF_STR_COMMENT, comment.c_str()) != 0) return fail(sf_strerror(file.get()));
+  if (sf->set_string(file.get(), SF_STR_COMMENT, comment.c_str()) != 0) return fail(sf->strerror(file.get()));
   const int count = std::clamp(doc.last_index + 1, 0, kBufferSize);
   std::vector<short> frames(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < frames.size(); ++i) {
     frames[i] = static_cast<short>(clamp_code(doc.samples[i]) * 16);
   }
-  if (sf_writef_short(file.get(), frames.data(), count) != count) return fail(sf_strerror(file.get()));
+  if (sf->writef_short(file.get(), frames.data(), count) != count) return fail(sf->strerror(file.get()));
   file.reset();  // closing writes the final header sizes
   return std::move(memory.written);
 }

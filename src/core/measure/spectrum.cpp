@@ -1,7 +1,5 @@
 #include "measure/spectrum.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -9,38 +7,45 @@
 #include <numbers>
 #include <numeric>
 
+#include "measure/fftw_module_api.h"
 #include "measure/measurements.h"
 #include "measure/sine_fit.h"
+#include "modules/module_loader.h"
 
 namespace zrt {
 
 namespace {
 
+using Fftw = zrt770_fftw_module;
+
 struct FftwFree {
-  void operator()(void* p) const { fftw_free(p); }
+  const Fftw* fftw;
+  void operator()(void* p) const { fftw->free(p); }
 };
 struct PlanDestroy {
-  void operator()(fftw_plan_s* p) const { fftw_destroy_plan(p); }
+  const Fftw* fftw;
+  void operator()(fftw_plan_s* p) const { fftw->destroy_plan(p); }
 };
 
 using ComplexBuffer = std::unique_ptr<fftw_complex, FftwFree>;
 
-ComplexBuffer complex_buffer(std::size_t n) {
-  ComplexBuffer buffer(fftw_alloc_complex(n));
+ComplexBuffer complex_buffer(const Fftw& fftw, std::size_t n) {
+  ComplexBuffer buffer(fftw.alloc_complex(n), FftwFree{&fftw});
   std::fill_n(&buffer.get()[0][0], 2 * n, 0.0);
   return buffer;
 }
 
 // |X_k|^2 for k = 0 ... N/2 of the real input, by FFTW's real transform.
-std::vector<double> squared_magnitudes_direct(const std::vector<double>& input) {
+std::vector<double> squared_magnitudes_direct(const Fftw& fftw, const std::vector<double>& input) {
   const int n = static_cast<int>(input.size());
   const int bins = n / 2 + 1;
-  std::unique_ptr<double, FftwFree> in(fftw_alloc_real(input.size()));
-  ComplexBuffer out(fftw_alloc_complex(static_cast<std::size_t>(bins)));
+  std::unique_ptr<double, FftwFree> in(fftw.alloc_real(input.size()), FftwFree{&fftw});
+  ComplexBuffer out(fftw.alloc_complex(static_cast<std::size_t>(bins)), FftwFree{&fftw});
   // FFTW_ESTIMATE plans without touching the arrays, quickly enough to plan anew for each range.
-  std::unique_ptr<fftw_plan_s, PlanDestroy> plan(fftw_plan_dft_r2c_1d(n, in.get(), out.get(), FFTW_ESTIMATE));
+  std::unique_ptr<fftw_plan_s, PlanDestroy> plan(fftw.plan_dft_r2c_1d(n, in.get(), out.get(), FFTW_ESTIMATE),
+                                                 PlanDestroy{&fftw});
   std::copy(input.begin(), input.end(), in.get());
-  fftw_execute(plan.get());
+  fftw.execute(plan.get());
   std::vector<double> result(static_cast<std::size_t>(bins));
   for (int k = 0; k < bins; ++k) {
     const double re = out.get()[k][0];
@@ -65,7 +70,7 @@ int largest_prime_factor(int n) {
 // w_n = e^(-i pi n^2 / N), a convolution done with power-of-two transforms.
 // FFTW's own algorithms for a length with a large prime factor plan and run
 // several times slower than this (a prime near 131072: about 35 ms).
-std::vector<double> squared_magnitudes_bluestein(const std::vector<double>& input) {
+std::vector<double> squared_magnitudes_bluestein(const Fftw& fftw, const std::vector<double>& input) {
   const auto n = input.size();
   std::size_t m = 1;
   while (m < 2 * n - 1) m *= 2;
@@ -75,8 +80,8 @@ std::vector<double> squared_magnitudes_bluestein(const std::vector<double>& inpu
     const auto turn = static_cast<double>((static_cast<unsigned long long>(j) * j) % (2 * n));
     chirp[j] = std::polar(1.0, -std::numbers::pi * turn / static_cast<double>(n));
   }
-  auto a = complex_buffer(m);
-  auto b = complex_buffer(m);
+  auto a = complex_buffer(fftw, m);
+  auto b = complex_buffer(fftw, m);
   for (std::size_t j = 0; j < n; ++j) {
     a.get()[j][0] = input[j] * chirp[j].real();
     a.get()[j][1] = input[j] * chirp[j].imag();
@@ -89,20 +94,20 @@ std::vector<double> squared_magnitudes_bluestein(const std::vector<double>& inpu
   }
   const int size = static_cast<int>(m);
   const std::unique_ptr<fftw_plan_s, PlanDestroy> forward_a(
-      fftw_plan_dft_1d(size, a.get(), a.get(), FFTW_FORWARD, FFTW_ESTIMATE));
+      fftw.plan_dft_1d(size, a.get(), a.get(), FFTW_FORWARD, FFTW_ESTIMATE), PlanDestroy{&fftw});
   const std::unique_ptr<fftw_plan_s, PlanDestroy> forward_b(
-      fftw_plan_dft_1d(size, b.get(), b.get(), FFTW_FORWARD, FFTW_ESTIMATE));
+      fftw.plan_dft_1d(size, b.get(), b.get(), FFTW_FORWARD, FFTW_ESTIMATE), PlanDestroy{&fftw});
   const std::unique_ptr<fftw_plan_s, PlanDestroy> backward(
-      fftw_plan_dft_1d(size, a.get(), a.get(), FFTW_BACKWARD, FFTW_ESTIMATE));
-  fftw_execute(forward_a.get());
-  fftw_execute(forward_b.get());
+      fftw.plan_dft_1d(size, a.get(), a.get(), FFTW_BACKWARD, FFTW_ESTIMATE), PlanDestroy{&fftw});
+  fftw.execute(forward_a.get());
+  fftw.execute(forward_b.get());
   for (std::size_t j = 0; j < m; ++j) {
     const std::complex<double> product =
         std::complex<double>(a.get()[j][0], a.get()[j][1]) * std::complex<double>(b.get()[j][0], b.get()[j][1]);
     a.get()[j][0] = product.real();
     a.get()[j][1] = product.imag();
   }
-  fftw_execute(backward.get());
+  fftw.execute(backward.get());
   const std::size_t bins = n / 2 + 1;
   std::vector<double> result(bins);
   const double scale = 1.0 / static_cast<double>(m);
@@ -118,10 +123,13 @@ std::vector<double> squared_magnitudes_bluestein(const std::vector<double>& inpu
 // Lengths whose largest prime factor is above this go through Bluestein's chirp.
 constexpr int kLargestDirectPrime = 1000;
 
+// FFTW is loaded with its module on the first transform; a missing module
+// (a broken installation) throws ModuleUnavailable.
 std::vector<double> squared_magnitudes(const std::vector<double>& input) {
+  const Fftw& fftw = required_module_table<Fftw>({"fftw", "FFT module"}, ZRT770_FFTW_MODULE_VERSION);
   const int n = static_cast<int>(input.size());
-  return largest_prime_factor(n) > kLargestDirectPrime ? squared_magnitudes_bluestein(input)
-                                                       : squared_magnitudes_direct(input);
+  return largest_prime_factor(n) > kLargestDirectPrime ? squared_magnitudes_bluestein(fftw, input)
+                                                       : squared_magnitudes_direct(fftw, input);
 }
 
 // Bins within the main lobe around the position x (in bins): |k - x| < half width.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "files_test_support.h"
+#include "numtext/number_text.h"
 
 namespace zrt {
 namespace {
@@ -75,6 +81,75 @@ TEST(TextFileRead, TokensAndHeaders) {
     EXPECT_EQ(doc->last_index, c.last_index) << c.name;
     std::size_t i = 0;
     for (int code : c.codes) EXPECT_EQ(doc->samples[i++], code) << c.name << " index " << i - 1;
+  }
+}
+
+// The reader's tokens taken one byte at a time, as the rules say: line ends
+// and blanks skipped, a token up to a 'V' or its 11th byte, a cut last
+// token dropped; each token's code from parse_quantity.
+std::vector<SampleCode> codes_by_the_rules(std::string_view values, double amplitude_range) {
+  std::vector<SampleCode> codes;
+  std::string token;
+  for (const char c : values) {
+    if (c == '\r' || c == '\n' || c == ' ') continue;
+    token += c;
+    if (c == 'V' || token.size() == 11) {
+      codes.push_back(volts_to_code(parse_quantity(token).value_or(0.0), amplitude_range));
+      token.clear();
+    }
+    if (codes.size() == static_cast<std::size_t>(kBufferSize)) break;
+  }
+  return codes;
+}
+
+// Texts of every shape read as the rules read them, whatever the reader
+// does for speed: files as Data Export writes them with blanks and line
+// ends thrown in, and random bytes of the tokens' alphabet (long tokens, a
+// 'V' far away, blanks inside, the end of the file anywhere).
+TEST(TextFileRead, EveryTextReadsAsTheRulesSay) {
+  std::mt19937 random(770);
+  const std::string alphabet = "0123456789.-+eEmkuVVV   \r\n";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> code(kMinCode, kMaxCode), noise(0, 15);
+  for (int round = 0; round < 300; ++round) {
+    std::string values;
+    if (round % 2 == 0) {
+      auto written = fresh_document();
+      written->amplitude_range = 15.0f;
+      for (int k = 0; k < 1 + round * 7; ++k) {
+        written->samples[static_cast<std::size_t>(++written->last_index)] = static_cast<SampleCode>(code(random));
+      }
+      const std::string file = text_file_bytes(*written);
+      for (const char c : file.substr(file.find('\n') + 1)) {
+        values += c;
+        if (noise(random) == 0) values += noise(random) < 8 ? " " : "\r\n";
+      }
+    } else {
+      const int n = 1 + round * 13;
+      for (int k = 0; k < n; ++k) values += alphabet[pick(random)];
+    }
+    for (const float amplitude : {15.0f, 0.5f}) {
+      char header[64];
+      std::snprintf(header, sizeof header, "S=1,A=%g,", static_cast<double>(amplitude));
+      // Whole, and fed in pieces of random sizes (a token across two pieces).
+      const std::string bytes = header + values;
+      auto whole = fresh_document();
+      parse_text_file(bytes, *whole);
+      auto pieces = fresh_document();
+      TextReader reader(*pieces);
+      std::uniform_int_distribution<std::size_t> piece(1, 100);
+      for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n = std::min(piece(random), bytes.size() - at);
+        reader.feed(std::string_view(bytes).substr(at, n));
+        at += n;
+      }
+      reader.finish();
+      const std::vector<SampleCode> expected = codes_by_the_rules(values, whole->amplitude_range);
+      for (const auto* doc : {whole.get(), pieces.get()}) {
+        ASSERT_EQ(doc->last_index + 1, static_cast<int>(expected.size())) << values;
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(doc->samples[i], expected[i]) << values << " " << i;
+      }
+    }
   }
 }
 

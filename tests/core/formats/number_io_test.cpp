@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -48,7 +50,55 @@ TEST(NumberFields, ReadExactlyAsFromChars) {
     }
     ASSERT_TRUE(same(parse_number_field(text), reference(text))) << text;
   }
-  for (const char* text : {"0", "-0", ".5", "5.", "1e22", "123456789012345e-22", "9007199254740993", "1e", "-", "."}) {
+  // 17 significant digits (as %.17g writes them) over the whole range of
+  // doubles, and the bit patterns themselves: subnormals, the largest.
+  std::uniform_int_distribution<std::uint64_t> bits(0, 0x7FEFFFFFFFFFFFFFULL);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t b = bits(random);
+    double v = 0;
+    std::memcpy(&v, &b, sizeof v);
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, i % 2 ? "%.17g" : "%.17e", i % 4 < 2 ? v : -v);
+    const std::string text(buffer, static_cast<std::size_t>(n));
+    ASSERT_TRUE(same(parse_number_field(text), reference(text))) << text;
+  }
+  for (const char* text : {"0",
+                           "-0",
+                           ".5",
+                           "5.",
+                           "1e22",
+                           "123456789012345e-22",
+                           "9007199254740993",
+                           "1e",
+                           "-",
+                           ".",
+                           "1e-400",
+                           "-1e-400",
+                           "0e-400",
+                           "0.0000e999",
+                           "1e400",
+                           "-1e309",
+                           "1.7976931348623157e308",
+                           "1.7976931348623159e308",
+                           "4.9e-324",
+                           "2.4703282292062327e-324",
+                           "2.4703282292062328e-324",
+                           "2.2250738585072011e-308",
+                           "123456789012345678901234567890",
+                           "0.000000000000000000000000000000000000001",
+                           "00000000000000000000001.5",
+                           "9007199254740992.5",
+                           "9007199254740993.0000000000000000001",
+                           "1e+",
+                           "1e-",
+                           "e5",
+                           "1..2",
+                           "inf",
+                           "nan",
+                           "-inf",
+                           "1.5x",
+                           "0x10",
+                           "1,5"}) {
     EXPECT_TRUE(same(parse_number_field(text), reference(text))) << text;
   }
 }

@@ -350,7 +350,7 @@ constexpr zrt770_mat_module kModule{ZRT770_MAT_MODULE_VERSION, read_mat, read_ma
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const zrt770_mat_module* zrt770_mat_entry(int version) {
+extern "C" __attribute__((visibility("default"))) const void* zrt770_mat_entry(int version) {
   (void)version;  // the loader compares the version it gets back with its own
   return &kModule;
 }
