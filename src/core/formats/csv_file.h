@@ -42,7 +42,6 @@ class CsvReader {
   std::size_t take_lines(std::string_view text);  // the bytes of the whole lines taken
   void take_rest(bool at_end);
   void take_line(std::string_view line);
-  void take_head_line(std::string_view line);
   void decide_layout(bool at_end);
   void take_data_line(std::size_t number, std::string_view line);
   void take_row(std::size_t number, double time, double value);

@@ -32,8 +32,6 @@ struct zrt770_mat_module {
   /* Reads a MAT file of format 4, 5 or 7.3 from its bytes: the variable
    * `variable` (empty: the first real numeric vector). 1 on success. */
   int (*read)(const char* bytes, size_t size, const char* variable, struct zrt770_mat_read* out);
-  /* The same for the file at `path`, which libmatio opens itself. */
-  int (*read_path)(const char* path, const char* variable, struct zrt770_mat_read* out);
   /* A format 5 file of the double vector y (count values) and the double
    * scalars fs and amplitude into *bytes (released with release). 1 on
    * success, else 0 with the reason in error. */
