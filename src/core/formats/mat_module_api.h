@@ -40,10 +40,8 @@ struct zrt770_mat_module {
   void (*release)(void* memory);
 };
 
-/* The entry, `const void* zrt770_mat_entry(int version)` (the type of
- * every module's entry, modules/module_loader.h): the table when `version`
- * is the module's own, else a table whose only meaningful field is the
- * module's version (read and write are then null). */
+/* The entry, zrt770_mat_entry (modules/module_entry.h), gives this table;
+ * the loader takes it only when its version is this program's. */
 
 #ifdef __cplusplus
 }

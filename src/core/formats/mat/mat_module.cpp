@@ -19,6 +19,7 @@
 
 #include "formats/archive_names.h"
 #include "formats/mat_module_api.h"
+#include "modules/module_entry.h"
 
 namespace {
 
@@ -342,7 +343,4 @@ constexpr zrt770_mat_module kModule{ZRT770_MAT_MODULE_VERSION, read_mat, write_m
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_mat_entry(int version) {
-  (void)version;  // the loader compares the version it gets back with its own
-  return &kModule;
-}
+ZRT770_MODULE_ENTRY(mat, kModule)
