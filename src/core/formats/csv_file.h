@@ -76,7 +76,6 @@ class CsvReader {
   bool long_row_ = false;
   std::size_t long_row_line_ = 0;
   std::size_t long_row_values_ = 0;
-  bool rows_after_long_row_ = false;
 };
 
 /// The columns of a CSV file that could be read as its values (empty when
