@@ -77,12 +77,12 @@ void add_info_command(CLI::App& app, int& exit_code) {
       exit_code = kExitUsage;
       return;
     }
-    const FileFormat format = format_of(o->path, given);
     auto state = std::make_unique<AppState>();
-    exit_code = load_waveform(o->path, *state, format, *read_options);
+    FileFormat read_as = format_of(o->path, given);
+    exit_code = load_waveform(o->path, *state, read_as, *read_options, &read_as);
     if (exit_code != kExitOk) return;
-    warn_if_empty_or_zero(o->path, state->doc, format);
-    print_items(info_items(format, state->doc), o->json);
+    warn_if_empty_or_zero(o->path, state->doc, read_as);
+    print_items(info_items(read_as, state->doc), o->json);
   });
 }
 

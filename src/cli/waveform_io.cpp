@@ -120,7 +120,8 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
   return read;
 }
 
-int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options) {
+int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options,
+                  FileFormat* read_as) {
   const std::string name = display_name(path, false);
   // Pipes and devices are read as streams, up to what the document keeps.
   const DocumentSource source = path == kStandardStream ? DocumentSource::stream(STDIN_FILENO, name)
@@ -130,6 +131,7 @@ int load_waveform(const std::string& path, AppState& state, FileFormat format, c
   // report.
   QuietHost host;
   const ReadReport report = load_document(state, source, format, options, host);
+  if (read_as) *read_as = report.read_as_delimited ? FileFormat::Csv : format;
   if (report.result == LoadResult::Unreadable) {
     print_file_error(name, FileAction::Read, report.error);
     return kExitFailed;

@@ -62,8 +62,11 @@ std::optional<ReadOptions> read_value_file_options(std::string_view command, con
 /// as streams, stopping once the document holds all it keeps. On failure
 /// prints the error line and returns kExitFailed: an unreadable file, a
 /// native file whose identification text does not match, a CSV, WAV or
-/// NumPy file that is refused. kExitOk on success.
-int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options = {});
+/// NumPy file that is refused. kExitOk on success. `read_as` (when given)
+/// gets the format the file was read as: csv for a .txt file that is not
+/// the text data file.
+int load_waveform(const std::string& path, AppState& state, FileFormat format, const ReadOptions& options = {},
+                  FileFormat* read_as = nullptr);
 int load_waveform(const std::string& path, AppState& state);
 
 /// Writes the document to `path` through store_document, as Save As

@@ -90,6 +90,12 @@ TEST_F(HostileInputs, StayBoundedAndSayTheTrueReason) {
     for (std::size_t i = 0; i < (std::size_t{1} << 20); ++i) block += "0.5\n";
     for (int i = 0; i < 20; ++i) csv << block;
   }
+  // A fuzz finding on which libsndfile loops: read in memory and, sparse
+  // past 64 MiB, where the reader seeks.
+  const std::string list_finding = read_file(std::string(ZRT_TEST_DATA) + "/list_past_the_end.wav");
+  ASSERT_FALSE(list_finding.empty());
+  write_file(file("list.wav"), list_finding);
+  write_sparse(file("big_list.wav"), list_finding, big);
   const std::size_t header = std::size_t{1} << 20;
   write_sparse(file("header.npy"), npy_head(1000, 2, header), 12 + header + 8000);
 
@@ -113,6 +119,14 @@ TEST_F(HostileInputs, StayBoundedAndSayTheTrueReason) {
        {"info", "big.csv"},
        0,
        "only the first 131072 values were kept; 20840448 value(s) were dropped"},
+      {"list.wav",
+       {"info", "list.wav"},
+       1,
+       "its \"LIST\" chunk at byte 36 claims 4294901794 bytes, past the end of the file (202 bytes)"},
+      {"big_list.wav",
+       {"info", "big_list.wav"},
+       1,
+       "its \"LIST\" chunk at byte 36 claims 4294901794 bytes, past the end of the file (83886080 bytes)"},
       {"header.npy",
        {"info", "header.npy"},
        1,

@@ -45,6 +45,22 @@ TEST_F(InfoConvert, InfoPrintsTheHeaderAndCodeRange) {
   }
 }
 
+TEST_F(InfoConvert, AnotherProgramsTxtFileIsSaidToBeReadAsCsv) {
+  write_file(file("scope.txt"), "# zrt770 sampling=1000 amplitude=2\n0.5\n-1\n");
+  const std::string warning = "zrt770: " + file("scope.txt") +
+                              ": not a ZRT770 text data file (it does not begin with \"SAMPLING  = \"); read as "
+                              "delimited values\n";
+  const ToolRun plain = run({"info", file("scope.txt")});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "format: csv\nsampling: 1000\namplitude: 2\nsamples: 2\nmin: -1024\nmax: 512\n");
+  EXPECT_EQ(plain.err, warning);
+  const ToolRun json = run({"info", file("scope.txt"), "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out,
+            "{\"format\": \"csv\", \"sampling\": 1000, \"amplitude\": 2, \"samples\": 2, \"min\": -1024, "
+            "\"max\": 512}\n");
+}
+
 TEST_F(InfoConvert, ConvertWritesTheOtherFormatExactly) {
   struct Case {
     std::string in;

@@ -60,13 +60,6 @@ std::optional<std::string> FrameHost::choose_export_path() {
   return data_file_dialog(QFileDialog::AcceptSave, QStringLiteral("Data Export"));
 }
 
-bool FrameHost::run_import_scale_dialog(AppState& state, const ImpliedScale& scale) {
-  const auto texts = show_scale_dialog(&f_, import_scale_texts(state, scale));
-  if (!texts) return false;
-  confirm_scale_dialog(state, *texts);
-  return true;
-}
-
 std::optional<std::size_t> FrameHost::ask_column(const std::string& path, const std::vector<std::string>& names) {
   QStringList items;
   // Numbered: two columns may have one name.

@@ -25,7 +25,7 @@ class FrameHost final : public CommandHost {
   std::optional<std::string> choose_import_path() override;
   std::optional<std::string> choose_export_path() override;
   void report_write_failure(const std::string& path, const std::string& reason) override;
-  bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override;
+  bool shows_import_scale_dialog() const override { return true; }
   std::optional<std::size_t> ask_column(const std::string& path, const std::vector<std::string>& names) override;
   bool ask_resample(const std::string& path, double smallest_step, double largest_step) override;
   void report_import_warnings(const std::string& path, const std::vector<std::string>& messages) override;

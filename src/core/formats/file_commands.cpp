@@ -29,7 +29,6 @@ void mark_written(Document& doc) {
 
 // `proposal` is the name the dialog opens with.
 SaveOutcome save_as(AppState& state, FileHost& host, const std::string& proposal) {
-  if (!state.document_open) return SaveOutcome::Cancelled;
   set_name_buffer(state, proposal);
   const auto path = host.choose_save_as_path();
   if (!path) return SaveOutcome::Cancelled;
@@ -93,11 +92,15 @@ bool close_active_document(AppState& state, FileHost& host) {
   return true;
 }
 
-bool ask_scale_defaults(AppState& state, FileHost& host) {
-  const auto texts = host.ask_scale(scale_dialog_opening_texts(state));
+bool confirm_scale_question(AppState& state, FileHost& host, const ScaleFieldTexts& opening) {
+  const auto texts = host.ask_scale(opening);
   if (!texts) return false;
   confirm_scale_dialog(state, *texts);
   return true;
+}
+
+bool ask_scale_defaults(AppState& state, FileHost& host) {
+  return confirm_scale_question(state, host, scale_dialog_opening_texts(state));
 }
 
 void file_new(AppState& state, FileHost& host) {
@@ -123,7 +126,6 @@ void open_file_argument(AppState& state, FileHost& host, const std::string& path
 }
 
 void file_save(AppState& state, FileHost& host) {
-  if (!state.document_open) return;
   if (!host.ask_save_question(state.document_name)) return;
   set_name_buffer(state, state.document_name);
   // A source that holds more than the write would keep is never replaced
@@ -149,7 +151,6 @@ void data_import(AppState& state, FileHost& host) {
 }
 
 void data_export(AppState& state, FileHost& host) {
-  if (!state.document_open) return;
   const std::string& name = state.document_name;
   set_name_buffer(state, name.substr(0, name.find('.')));
   const auto path = host.choose_export_path();
@@ -164,7 +165,6 @@ void data_export(AppState& state, FileHost& host) {
 }
 
 void write_text_command(AppState& state, FileHost& host) {
-  if (!state.document_open) return;
   store(state, host, state.document_name, FileFormat::Text);
 }
 

@@ -37,13 +37,10 @@ struct FileHost {
   /// A file chosen for Open or Data Import could not be read at all (the
   /// document stays empty, as in the editor, which says nothing).
   virtual void report_read_failure(const std::string& /*path*/, const std::string& /*reason*/) {}
-  /// SELECT SCALE before a CSV, WAV or NumPy file becomes the document,
-  /// opened with import_scale_texts; false for CANCEL (nothing is created).
-  /// Without a dialog the carried values are taken as they are.
-  virtual bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) {
-    take_carried_scale(state, scale);
-    return true;
-  }
+  /// Whether SELECT SCALE opens (through ask_scale, with import_scale_texts)
+  /// before a CSV, WAV or NumPy file becomes the document. Without the
+  /// dialog the carried values are taken as they are.
+  virtual bool shows_import_scale_dialog() const { return false; }
   /// Data Import of a CSV file with more than one column of values (their
   /// header names, else "column N"): the index of the one to read, nullopt
   /// to cancel. Without a question: the first.
@@ -83,8 +80,12 @@ struct QuietHost : FileHost {
   void report_write_failure(const std::string&, const std::string&) override {}
 };
 
-/// SELECT SCALE through the host: opened with the defaults' texts; on OK the
-/// core's rule sets the defaults. False for CANCEL.
+/// SELECT SCALE through the host, opened with `opening`: on OK the core's
+/// rule (confirm_scale_dialog) takes the texts the dialog returns. False for
+/// CANCEL.
+bool confirm_scale_question(AppState& state, FileHost& host, const ScaleFieldTexts& opening);
+
+/// confirm_scale_question opened with the defaults' texts (the menu's Select Scale).
 bool ask_scale_defaults(AppState& state, FileHost& host);
 
 /// Longest name the name buffer keeps (a 260-character buffer with its end).

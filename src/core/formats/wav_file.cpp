@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/number_io.h"
+#include "formats/riff_chunks.h"
 #include "formats/sndfile_module.h"
 #include "numtext/number_text.h"
 
@@ -111,6 +112,17 @@ sf_count_t fd_tell(void* user) { return open_file_of(user).pos; }
 
 SF_VIRTUAL_IO file_io() { return {fd_length, fd_seek, fd_read, fd_write, fd_tell}; }
 
+// The layout fault of the open file, read where the chunk walk reads.
+std::optional<std::string> open_file_layout_fault(OpenFile& file) {
+  const ReadAt read = [&file](std::uint64_t offset, char* out, std::size_t count) {
+    file.pos = static_cast<sf_count_t>(offset);
+    return static_cast<std::size_t>(fd_read(out, static_cast<sf_count_t>(count), &file));
+  };
+  auto fault = riff_layout_fault(read, static_cast<std::uint64_t>(file.size));
+  file.pos = 0;
+  return fault;
+}
+
 struct SndfileCloser {
   const zrt770_sndfile_module* sf;
   void operator()(SNDFILE* f) const { sf->close(f); }
@@ -190,6 +202,10 @@ class WavReader final : public ValueReader {
   bool holds_all_it_keeps() const override { return kept_.size() >= kWholeReadSize; }
   bool read_file(int fd, std::uint64_t size) override {
     OpenFile open{fd, static_cast<sf_count_t>(size), 0};
+    if (auto fault = open_file_layout_fault(open)) {
+      from_file_ = refuse(std::move(*fault));
+      return true;
+    }
     SF_VIRTUAL_IO io = file_io();
     from_file_ = decode_wav(io, &open, channel_);
     return true;
@@ -197,6 +213,7 @@ class WavReader final : public ValueReader {
   DecodedFile finish(bool cut_short) override {
     if (from_file_) return std::move(*from_file_);
     if (kept_.empty()) return refuse("an empty file");
+    if (auto fault = riff_layout_fault(kept_)) return refuse(std::move(*fault));
     MemoryFile memory{kept_, {}, 0, false};
     SF_VIRTUAL_IO io = memory_io();
     DecodedFile decoded = decode_wav(io, &memory, channel_);
@@ -219,6 +236,7 @@ std::unique_ptr<ValueReader> make_wav_reader(int channel) { return std::make_uni
 
 DecodedFile parse_wav_file(std::string_view bytes, int channel) {
   if (bytes.empty()) return refuse("an empty file");
+  if (auto fault = riff_layout_fault(bytes)) return refuse(std::move(*fault));
   MemoryFile memory{bytes, {}, 0, false};
   SF_VIRTUAL_IO io = memory_io();
   return decode_wav(io, &memory, channel);

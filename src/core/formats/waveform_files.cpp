@@ -192,6 +192,16 @@ class TextOrDelimitedReader final : public ByteReader {
   bool delimited_ = false;
 };
 
+// SELECT SCALE before an import, confirmed as the menu's; a host without
+// the dialog takes the carried values.
+bool confirm_import_scale(AppState& state, FileHost& host, const ImpliedScale& scale) {
+  if (!host.shows_import_scale_dialog()) {
+    take_carried_scale(state, scale);
+    return true;
+  }
+  return confirm_scale_question(state, host, import_scale_texts(state, scale));
+}
+
 // A decoded file becomes the document: SELECT SCALE (through the host),
 // then the document is created and filled. `redecode` reads the file again
 // with other options (a resampling at the frequency chosen).
@@ -212,7 +222,7 @@ ReadReport fill_from_decoded(AppState& state, const DocumentSource& source, Deco
   // A value the options replace is neither taken nor warned about.
   if (options.sampling) scale.sampling_frequency.reset();
   if (options.amplitude) scale.amplitude_range.reset();
-  if (!host.run_import_scale_dialog(state, scale)) {
+  if (!confirm_import_scale(state, host, scale)) {
     report.result = LoadResult::Cancelled;
     return report;
   }
@@ -305,9 +315,11 @@ ReadReport load_text(AppState& state, const DocumentSource& source, const ReadOp
     bool resampled = false;
     auto decoded = resample_if_asked(source, reader.finish_as_values(read.cut_short), csv_options, host, resampled);
     if (!decoded) return cancelled();
-    return fill_from_decoded(
+    ReadReport report = fill_from_decoded(
         state, source, std::move(*decoded), csv_options, host, resampled,
         [&](const ReadOptions& o) { return decode_source(source, FileFormat::Csv, o); }, kDelimitedTextWarning);
+    report.read_as_delimited = true;
+    return report;
   }
   create_document(state, host, source.name);
   state.doc.sampling_frequency = scratch->sampling_frequency;

@@ -46,6 +46,7 @@ struct ReadReport {
   std::vector<std::string> warnings;  // clamped, dropped and limited values
   int clamped = 0;
   std::size_t dropped = 0;
+  bool read_as_delimited = false;  // a .txt file that is not the text data file
   bool ok() const { return error.empty() && result != LoadResult::Cancelled; }
 };
 
@@ -85,7 +86,8 @@ ImpliedScale implied_scale(const ImportedValues& wave);
 /// raised. CSV, WAV, NumPy (Data Import): the file is decoded first (nothing
 /// is created when it is refused), then the scale: the option texts (read as
 /// SELECT SCALE reads them) replace what the file carries, the rest goes
-/// through host.run_import_scale_dialog (nothing created on CANCEL); then
+/// through SELECT SCALE when the host shows it (nothing created on CANCEL),
+/// else as carried; then
 /// the document is created and filled with the nearest codes, the counter
 /// raised, the warnings reported. The host hears of every failure.
 ReadReport load_document(AppState& state, const DocumentSource& source, FileFormat format, const ReadOptions& options,

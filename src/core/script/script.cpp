@@ -459,8 +459,18 @@ struct Runner::Impl {
       case Verb::Measure:
         if (state.document_open) out << measure_line(state, c.window) << '\n';
         return kExitOk;
-      default: return route(c, line_number);
+      default: return c.info->id == cmd::Save ? save(c, line_number) : route(c, line_number);
     }
+  }
+
+  // Where the document's file holds more than a Save would write, Save
+  // runs Save As, whose dialog a line without a path cannot answer: the
+  // line fails and nothing is written.
+  int save(const Command& c, long long line_number) {
+    if (!state.document_open || !state.source_holds_more) return route(c, line_number);
+    message(line_number, state.document_name +
+                             ": not saved: the file holds more than a save would write back; use save-as or export");
+    return kExitFailed;
   }
 
   // The FORMULA dialog confirmed with the line's texts, then the insertion

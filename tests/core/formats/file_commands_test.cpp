@@ -14,6 +14,7 @@
 #include "formats/csv_file.h"
 #include "formats/wav_file.h"
 #include "formats/waveform_files.h"
+#include "shell/command_router.h"
 #include "../files/files_test_support.h"
 
 namespace zrt {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 using test::TempFolder;
 
 // Answers every question from queues and records what it was asked.
-struct FakeHost : FileHost {
+struct FakeHost : CommandHost {
   std::deque<CloseAnswer> close_answers;
   bool save_answer = true;
   bool scale_answer = true;
@@ -78,6 +79,8 @@ struct FakeHost : FileHost {
     reasons.push_back(reason);
   }
   void report_open_mismatch(const std::string& p) override { mismatches.push_back(p); }
+  std::optional<ResizeTexts> ask_resize() override { return std::nullopt; }
+  std::optional<WaveFieldTexts> ask_standard_waveform(AppState&) override { return std::nullopt; }
   void report_read_failure(const std::string& p, const std::string& reason) override {
     read_failures.push_back(p);
     reasons.push_back(reason);
@@ -456,10 +459,11 @@ TEST_F(FileCommands, DataExportProposesTheNameUpToItsFirstPointAndRenames) {
 }
 
 TEST_F(FileCommands, CommandsWithoutADocumentDoNothing) {
+  // The command table's guard drops them before they ask anything.
   host.path = folder.file("x.dat");
-  file_save(*state, host);
-  file_save_as(*state, host);
-  data_export(*state, host);
+  for (const int id : {cmd::Save, cmd::SaveAs, cmd::DataExport, cmd::SaveAsText, cmd::Close}) {
+    run_command(*state, id, host);
+  }
   EXPECT_TRUE(close_active_document(*state, host));
   EXPECT_TRUE(host.log.empty());
   EXPECT_EQ(folder.entries(), 0u);

@@ -204,6 +204,20 @@ TEST_F(SoxFiles, WavFilesOfEveryDepthReadAsSoxReadsThem) {
   }
 }
 
+TEST_F(SoxFiles, StreamedAndCutShortSoxFilesKeepReading) {
+  // sox writing to a pipe cannot go back for the sizes: its data chunk
+  // claims more than follows, as does a file cut short.
+  ASSERT_TRUE(sox("-D -n -r 8000 -b 16 -e signed whole.wav synth 0.05 sine 440"));
+  ASSERT_TRUE(sox("-D -n -r 8000 -b 16 -e signed -t wav - synth 0.05 sine 440 > piped.wav"));
+  const std::string whole = read_bytes(folder.file("whole.wav"));
+  const std::vector<double> reference = test::decoded_or_fail(parse_wav_file(whole)).values;
+  ASSERT_EQ(reference.size(), 400u);
+  const ImportedValues piped = test::decoded_or_fail(parse_wav_file(read_bytes(folder.file("piped.wav"))));
+  EXPECT_EQ(piped.values, reference);
+  const ImportedValues cut = test::decoded_or_fail(parse_wav_file(whole.substr(0, 44 + 2 * 100 + 1)));
+  EXPECT_EQ(cut.values, std::vector<double>(reference.begin(), reference.begin() + 100));
+}
+
 TEST_F(SoxFiles, SoxReadsWhatIsWritten) {
   Document doc;
   doc.sampling_frequency = 96000;

@@ -172,13 +172,13 @@ struct ImportHost : FileHost {
 
   CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
   bool ask_save_question(const std::string&) override { return true; }
-  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override { return opening; }
-  bool run_import_scale_dialog(AppState& state, const ImpliedScale& scale) override {
-    scale_openings.push_back(import_scale_texts(state, scale));
-    ScaleFieldTexts answer = scale_openings.back();
+  bool shows_import_scale_dialog() const override { return true; }
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts& opening) override {
+    scale_openings.push_back(opening);
+    ScaleFieldTexts answer = opening;
     if (sampling_answer) answer.sampling = *sampling_answer;
-    if (confirm) confirm_scale_dialog(state, answer);
-    return confirm;
+    if (!confirm) return std::nullopt;
+    return answer;
   }
   std::optional<std::size_t> column_answer = 0;
   std::vector<std::vector<std::string>> column_questions;

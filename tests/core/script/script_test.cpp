@@ -250,6 +250,28 @@ TEST_F(Script, SaveWritesTheFormatOfTheName) {
   EXPECT_EQ(read_file(native).rfind("ZRT770 ARBITRARY : ", 0), 0u);
 }
 
+TEST_F(Script, SaveOfAFileThatHoldsMoreFailsAndWritesNothing) {
+  // Other columns and header lines: Save would run Save As, which a line
+  // without a path cannot answer.
+  const std::string scope = path("scope.csv");
+  fs::copy_file(std::string(ZRT_TEST_DATA) + "/scope_semicolons_decimal_commas.csv", scope);
+  const std::string before = read_file(scope);
+  auto r = run("import " + scope + "\nselect 0 0\ndelete\nsave\nstatus\n");
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.err, "zrt770: t.zrt:4: " + scope +
+                       ": not saved: the file holds more than a save would write back; use save-as or export\n");
+  EXPECT_TRUE(r.out.empty()) << r.out;  // the script stopped there
+  EXPECT_EQ(read_file(scope), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
+  EXPECT_FALSE(state_->doc.saved);
+  // A file that holds only what the write keeps is saved in its format.
+  const std::string plain = path("plain.csv");
+  std::ofstream(plain) << "0.5\n-0.5\n";
+  r = run("import " + plain + "\nsave\nstatus\n");
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_NE(r.out.find("name=" + plain + " saved=1 "), std::string::npos) << r.out;
+}
+
 TEST_F(Script, OpenOfAForeignFileWarnsAndGivesTheEmptyDocument) {
   const std::string foreign = std::string(ZRT_TEST_DATA) + "/text_three_samples.txt";
   const auto r = run("open " + foreign + "\nstatus\nnew\nstatus\n");
