@@ -151,26 +151,31 @@ class RecoveryTest : public QObject {
              "the record goes with the save that writes the new scale");
   }
 
-  // A change every 20 ms for three seconds: a few writes, at most one a
-  // second, and the last state on disk at the end.
+  // A change every 10 ms until three records were written: never more than
+  // one write a second, counted against the time the recorder really had
+  // (a loaded machine delays writes, it never adds any), and the last
+  // state on disk at the end.
   void writes_at_most_once_a_second() {
     test::TempFolder tmp;
     auto state = unsaved_document(1000, "TEST_SIGNAL1.dat");
     std::string error;
     auto own = OwnRecord::create(tmp.path().string(), error);
     QVERIFY2(own, error.c_str());
-    RecoveryRecorder recorder(*state, std::move(own), "/work");
     QElapsedTimer clock;
     clock.start();
+    RecoveryRecorder recorder(*state, std::move(own), "/work");
     int step = 0;
-    while (clock.elapsed() < 3000) {
-      state->doc.samples[0] = static_cast<SampleCode>(++step % 2000);
-      QTest::qWait(20);
-    }
-    recorder.wait_idle();
-    // At most one write a second (at 0, 1, 2 and 3 s); a busy machine may
-    // delay a write but never adds one.
-    QVERIFY2(recorder.writes() >= 2 && recorder.writes() <= 4, qPrintable(QString::number(recorder.writes())));
+    QVERIFY(wait_for(
+        [&] {
+          state->doc.samples[0] = static_cast<SampleCode>(++step % 2000);
+          return recorder.writes() >= 3;
+        },
+        3 * kEventually));
+    const int writes = recorder.writes();
+    // Every write was handed over at least a second after the one before,
+    // the first at the earliest when the recorder started.
+    const qint64 ms = clock.elapsed();
+    QVERIFY2(writes <= 1 + (ms + 5) / 1000, qPrintable(QStringLiteral("%1 writes in %2 ms").arg(writes).arg(ms)));
     QVERIFY(wait_for([&] { return read_record(records_in(tmp.path()).at(0))->doc.samples[0] == step % 2000; }, kEventually));
   }
 

@@ -66,7 +66,10 @@ cp "$share/mime/packages/$id.xml" "$tmp/mime/packages/"
 XDG_DATA_DIRS="$tmp" update-mime-database "$tmp/mime" || fail "update-mime-database"
 "$usr/bin/zrt770" generate sine length=100 -o "$tmp/wave.dat" || fail "generate"
 "$usr/bin/zrt770" convert "$tmp/wave.dat" "$tmp/wave.txt" || fail "convert"
-head -c 4096 /dev/urandom >"$tmp/random.dat"
+# Another program's binary .dat: fixed bytes (an LCG), as random bytes now
+# and then carry some other type's magic (one run in a few dozen).
+LC_ALL=C awk 'BEGIN { x = 1; for (i = 0; i < 4096; i++) { x = (75 * x + 74) % 65537; printf "%c", x % 256 } }' \
+  >"$tmp/random.dat"
 printf 'some notes\n' >"$tmp/notes.txt"
 printf 'ZRT770 ARBITRARY' >"$tmp/short.dat"
 mime_type() {
