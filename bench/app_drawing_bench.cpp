@@ -3,15 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <cmath>
 #include <memory>
 
-#include "editor/document_window.h"
-#include "editor/view_window.h"
 #include "editor/zoom_window.h"
 
 #include "app_bench_main.h"
+#include "app_document_window.h"
+#include "bench_documents.h"
 
 namespace {
 
@@ -23,20 +22,9 @@ struct Fixture {
 
   // A full-length document.
   static void fill(zrt::AppState& s) {
-    s.document_open = true;
-    s.doc.amplitude_range = 15.0f;
-    s.doc.sampling_frequency = 1000000;
-    s.doc.last_index = zrt::kMaxIndex;
-    for (int i = 0; i <= zrt::kMaxIndex; ++i) {
-      s.doc.samples[static_cast<std::size_t>(i)] =
-          static_cast<zrt::SampleCode>(2000.0 * std::sin(i * 0.001) * std::cos(i * 0.00013));
-    }
-  }
-  static void send_to(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton button) {
-    QMouseEvent event(type, QPointF(p), QPointF(target->mapToGlobal(p)), button,
-                      type == QEvent::MouseMove ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(button),
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
+    fill_full_document(s, 1000000, [](int i) {
+      return static_cast<zrt::SampleCode>(2000.0 * std::sin(i * 0.001) * std::cos(i * 0.00013));
+    });
   }
 
   Fixture() {
@@ -52,7 +40,7 @@ struct Fixture {
     host->show();
     QApplication::processEvents();
   }
-  void send(QEvent::Type type, QPoint p, Qt::MouseButton button) { send_to(zoom->canvas(), type, p, button); }
+  void send(QEvent::Type type, QPoint p, Qt::MouseButton button) { send_mouse(zoom->canvas(), type, p, button); }
 };
 
 // Kept until the process ends: its widgets must not outlive the
@@ -81,23 +69,15 @@ BENCHMARK(BM_FreeHandStep)->Unit(benchmark::kMicrosecond);
 void BM_FreeHandStepInDocumentWindow(benchmark::State& bench) {
   auto state = std::make_unique<zrt::AppState>();
   Fixture::fill(*state);
-  zrt::app::DocumentWindow* window = nullptr;
-  zrt::app::DocumentWindowHooks hooks;
-  hooks.zoom.repaint_overview_strip = [&window](int x0, int x1) { window->view_window()->repaint_strip(x0, x1); };
-  hooks.zoom.repaint_overview = [&window] { window->view_window()->repaint(); };
-  auto owned = std::make_unique<zrt::app::DocumentWindow>(*state, hooks);
-  window = owned.get();
-  window->resize(1920, 1080);
-  window->show();
-  QApplication::processEvents();
-  QWidget* canvas = window->zoom_window()->canvas();
-  Fixture::send_to(canvas, QEvent::MouseButtonPress, {100, 400}, Qt::LeftButton);
+  const ShownDocumentWindow shown(*state);
+  QWidget* canvas = shown.canvas();
+  send_mouse(canvas, QEvent::MouseButtonPress, {100, 400}, Qt::LeftButton);
   int x = 100;
   for (auto _ : bench) {
     x = x >= 800 ? 100 : x + 3;
-    Fixture::send_to(canvas, QEvent::MouseMove, {x, 200 + (x % 300)}, Qt::NoButton);
+    send_mouse(canvas, QEvent::MouseMove, {x, 200 + (x % 300)}, Qt::NoButton);
   }
-  Fixture::send_to(canvas, QEvent::MouseButtonRelease, {x, 400}, Qt::LeftButton);
+  send_mouse(canvas, QEvent::MouseButtonRelease, {x, 400}, Qt::LeftButton);
 }
 BENCHMARK(BM_FreeHandStepInDocumentWindow)->Unit(benchmark::kMicrosecond);
 

@@ -4,32 +4,23 @@
 // and the free-hand step while the worker writes without a pause.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "app_bench_main.h"
-#include "editor/document_window.h"
-#include "editor/view_window.h"
-#include "editor/zoom_window.h"
+#include "app_document_window.h"
+#include "bench_documents.h"
 #include "shell/recovery_recorder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<zrt::AppState> full_document() {
-  auto s = std::make_unique<zrt::AppState>();
-  s->document_open = true;
+std::unique_ptr<zrt::AppState> recorded_document() {
+  auto s = full_document(1000000, [](int i) { return static_cast<zrt::SampleCode>(2000.0 * std::sin(i * 0.001)); });
   s->document_name = "TEST_SIGNAL1.dat";
-  s->doc.amplitude_range = 15.0f;
-  s->doc.sampling_frequency = 1000000;
-  s->doc.last_index = zrt::kMaxIndex;
-  for (int i = 0; i <= zrt::kMaxIndex; ++i)
-    s->doc.samples[static_cast<std::size_t>(i)] = static_cast<zrt::SampleCode>(2000.0 * std::sin(i * 0.001));
   std::copy(s->doc.samples.begin(), s->doc.samples.end(), s->undo.begin());
   s->undo_last_index = zrt::kMaxIndex;
   return s;
@@ -50,34 +41,41 @@ std::unique_ptr<zrt::app::RecoveryRecorder> recorder_of(const zrt::AppState& sta
   return std::make_unique<zrt::app::RecoveryRecorder>(state, std::move(own), "/work", interval_ms);
 }
 
+// A full document with its recorder looking every `interval_ms`.
+struct Recording {
+  Folder folder;
+  std::unique_ptr<zrt::AppState> state = recorded_document();
+  std::unique_ptr<zrt::app::RecoveryRecorder> recorder;
+  int step = 0;
+
+  explicit Recording(std::int64_t interval_ms) : recorder(recorder_of(*state, folder, interval_ms)) {}
+  // A drawing step's change: one sample, a different one each time.
+  void change_a_sample() { state->doc.samples[static_cast<std::size_t>(step++ % zrt::kBufferSize)] ^= 1; }
+};
+
 // One look with a change to write: compare, copy, hand over. The worker
 // encodes and flushes meanwhile on its own thread.
 void BM_RecordWriteOnEventLoop(benchmark::State& bench) {
-  Folder folder;
-  auto state = full_document();
-  auto recorder = recorder_of(*state, folder, 0);
-  int step = 0;
+  Recording r(0);
   for (auto _ : bench) {
-    state->doc.samples[static_cast<std::size_t>(step++ % zrt::kBufferSize)] ^= 1;  // a drawing step's change
-    recorder->tick();
+    r.change_a_sample();
+    r.recorder->tick();
   }
-  recorder->wait_idle();
+  r.recorder->wait_idle();
 }
 BENCHMARK(BM_RecordWriteOnEventLoop)->Unit(benchmark::kMicrosecond);
 
 // One look at an unchanged document: what every tick costs.
 void BM_RecordLookUnchanged(benchmark::State& bench) {
-  Folder folder;
-  auto state = full_document();
-  auto recorder = recorder_of(*state, folder, 1000);
-  recorder->write_now();
-  for (auto _ : bench) recorder->tick();
+  Recording r(1000);
+  r.recorder->write_now();
+  for (auto _ : bench) r.recorder->tick();
 }
 BENCHMARK(BM_RecordLookUnchanged)->Unit(benchmark::kMicrosecond);
 
 // The worker's part: encoding alone, then the whole write with its flush.
 void BM_RecordEncode(benchmark::State& bench) {
-  auto state = full_document();
+  auto state = recorded_document();
   auto content = std::make_unique<zrt::RecoveryContent>();
   zrt::take_recovery_content(*state, *content);
   for (auto _ : bench) benchmark::DoNotOptimize(zrt::encode_recovery_record(*content));
@@ -85,52 +83,32 @@ void BM_RecordEncode(benchmark::State& bench) {
 BENCHMARK(BM_RecordEncode)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordWriteAndFlush(benchmark::State& bench) {
-  Folder folder;
-  auto state = full_document();
-  auto recorder = recorder_of(*state, folder, 0);
-  int step = 0;
+  Recording r(0);
   for (auto _ : bench) {
-    state->doc.samples[static_cast<std::size_t>(step++)] ^= 1;
-    recorder->write_now();
+    r.change_a_sample();
+    r.recorder->write_now();
   }
 }
 BENCHMARK(BM_RecordWriteAndFlush)->Unit(benchmark::kMillisecond);
-
-void send_to(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton button) {
-  QMouseEvent event(type, QPointF(p), QPointF(target->mapToGlobal(p)), button,
-                    type == QEvent::MouseMove ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(button),
-                    Qt::NoModifier);
-  QApplication::sendEvent(target, &event);
-}
 
 // The drawing benchmark's step in a real document window, with a look of
 // the recorder among every 1000 steps (the timer looks every 100 ms; a step
 // takes far less than 0.1 ms) and no pause between writes, so the worker
 // encodes and flushes all the time: harder than the real once a second.
 void BM_FreeHandStepWhileRecording(benchmark::State& bench) {
-  Folder folder;
-  auto state = full_document();
-  auto recorder = recorder_of(*state, folder, bench.range(0) != 0 ? 0 : 1'000'000'000);
-  zrt::app::DocumentWindow* window = nullptr;
-  zrt::app::DocumentWindowHooks hooks;
-  hooks.zoom.repaint_overview_strip = [&window](int x0, int x1) { window->view_window()->repaint_strip(x0, x1); };
-  hooks.zoom.repaint_overview = [&window] { window->view_window()->repaint(); };
-  auto owned = std::make_unique<zrt::app::DocumentWindow>(*state, hooks);
-  window = owned.get();
-  window->resize(1920, 1080);
-  window->show();
-  QApplication::processEvents();
-  QWidget* canvas = window->zoom_window()->canvas();
-  send_to(canvas, QEvent::MouseButtonPress, {100, 400}, Qt::LeftButton);
+  Recording r(bench.range(0) != 0 ? 0 : 1'000'000'000);
+  const ShownDocumentWindow shown(*r.state);
+  QWidget* canvas = shown.canvas();
+  send_mouse(canvas, QEvent::MouseButtonPress, {100, 400}, Qt::LeftButton);
   int x = 100;
   int step = 0;
   for (auto _ : bench) {
     x = x >= 800 ? 100 : x + 3;
-    send_to(canvas, QEvent::MouseMove, {x, 200 + (x % 300)}, Qt::NoButton);
-    if (++step % 1000 == 0) recorder->tick();
+    send_mouse(canvas, QEvent::MouseMove, {x, 200 + (x % 300)}, Qt::NoButton);
+    if (++step % 1000 == 0) r.recorder->tick();
   }
-  send_to(canvas, QEvent::MouseButtonRelease, {x, 400}, Qt::LeftButton);
-  recorder->wait_idle();
+  send_mouse(canvas, QEvent::MouseButtonRelease, {x, 400}, Qt::LeftButton);
+  r.recorder->wait_idle();
 }
 BENCHMARK(BM_FreeHandStepWhileRecording)->Arg(0)->Arg(1)->ArgName("recording")->Unit(benchmark::kMicrosecond);
 

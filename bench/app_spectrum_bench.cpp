@@ -11,19 +11,14 @@
 #include "measure/spectrum_window.h"
 
 #include "app_bench_main.h"
+#include "bench_documents.h"
 
 namespace {
 
 void BM_SpectrumRedrawAfterEdit(benchmark::State& bench) {
-  auto state = std::make_unique<zrt::AppState>();
-  state->document_open = true;
-  state->doc.last_index = zrt::kMaxIndex;
-  state->doc.sampling_frequency = 9999000;
-  state->doc.amplitude_range = 15.0f;
-  for (int i = 0; i < zrt::kBufferSize; ++i) {
-    state->doc.samples[static_cast<std::size_t>(i)] =
-        static_cast<zrt::SampleCode>(1800.0 * std::sin(i * 0.0015) + 40.0 * std::sin(i * 0.9));
-  }
+  auto state = full_document(9999000, [](int i) {
+    return static_cast<zrt::SampleCode>(1800.0 * std::sin(i * 0.0015) + 40.0 * std::sin(i * 0.9));
+  });
   zrt::app::SpectrumPlot plot(*state);
   plot.resize(1200, 700);
   QImage image(plot.size(), QImage::Format_RGB32);

@@ -21,15 +21,18 @@ double volts_at(std::mt19937& random) {
   return code(random) * 10.0 / 2047;
 }
 
+// Row `i`'s time and a random value, then `end` (what ends the row).
+void append_row(std::string& out, int i, std::mt19937& random, const char* end) {
+  zrt::append_shortest(out, i * kStep);
+  out += ',';
+  zrt::append_shortest(out, volts_at(random));
+  out += end;
+}
+
 std::string plain_file() {
   std::mt19937 random(19);
   std::string out = "# zrt770 sampling=1000000 amplitude=10\ntime (s),voltage (V)\n";
-  for (int i = 0; i < kRows; ++i) {
-    zrt::append_shortest(out, i * kStep);
-    out += ',';
-    zrt::append_shortest(out, volts_at(random));
-    out += '\n';
-  }
+  for (int i = 0; i < kRows; ++i) append_row(out, i, random, "\n");
   return out;
 }
 
@@ -41,12 +44,7 @@ std::string header_lines_file() {
       "Probe,10X\r\nCoupling,DC\r\nVertical Scale,2.0E+00\r\nVertical Offset,0.0E+00\r\n"
       "Horizontal Scale,1.0E-02\r\nStart,0.0E+00\r\nIncrement,1.0E-06\r\nPoints,131072\r\n"
       "Trigger Level,1.0E+00\r\nTime,CH1\r\ns,V\r\n";
-  for (int i = 0; i < kRows; ++i) {
-    zrt::append_shortest(out, i * kStep);
-    out += ',';
-    zrt::append_shortest(out, volts_at(random));
-    out += "\r\n";
-  }
+  for (int i = 0; i < kRows; ++i) append_row(out, i, random, "\r\n");
   return out;
 }
 
@@ -65,10 +63,7 @@ std::string metadata_columns_file() {
   for (int i = 0; i < kRows; ++i) {
     out += i < 8 ? meta[i] : ",,";
     out += ',';
-    zrt::append_shortest(out, i * kStep);
-    out += ',';
-    zrt::append_shortest(out, volts_at(random));
-    out += ",\r\n";
+    append_row(out, i, random, ",\r\n");
   }
   return out;
 }

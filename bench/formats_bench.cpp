@@ -20,18 +20,6 @@
 
 namespace {
 
-// The tool's answers: no questions, the carried scale as it is.
-struct QuietHost final : zrt::FileHost {
-  zrt::CloseAnswer ask_close_question(const std::string&) override { return zrt::CloseAnswer::No; }
-  bool ask_save_question(const std::string&) override { return false; }
-  std::optional<zrt::ScaleFieldTexts> ask_scale(const zrt::ScaleFieldTexts&) override { return std::nullopt; }
-  std::optional<std::string> choose_open_path() override { return std::nullopt; }
-  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
-  std::optional<std::string> choose_import_path() override { return std::nullopt; }
-  std::optional<std::string> choose_export_path() override { return std::nullopt; }
-  void report_write_failure(const std::string&, const std::string&) override {}
-};
-
 std::unique_ptr<zrt::AppState> full_state() {
   auto state = std::make_unique<zrt::AppState>();
   state->doc.sampling_frequency = 9999000;
@@ -107,7 +95,7 @@ std::string large_file(zrt::FileFormat format) {
 void load_large_file(benchmark::State& bench, zrt::FileFormat format) {
   const std::string path = large_file(format);
   auto state = std::make_unique<zrt::AppState>();
-  QuietHost host;
+  zrt::QuietHost host;
   for (auto _ : bench) {
     const zrt::ReadReport report = zrt::load_document(
         *state, zrt::DocumentSource::file(path, zrt::SourceAccess::Streams), format, {}, host);
@@ -132,7 +120,7 @@ void read_file_format(benchmark::State& bench, zrt::FileFormat format) {
     return;
   }
   auto state = std::make_unique<zrt::AppState>();
-  QuietHost host;
+  zrt::QuietHost host;
   for (auto _ : bench) {
     const auto report = zrt::load_document(*state, zrt::DocumentSource::file(path, zrt::SourceAccess::Streams), format,
                                            {}, host);

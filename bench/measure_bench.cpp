@@ -8,19 +8,15 @@
 #include "measure/measurements.h"
 #include "measure/spectrum.h"
 
+#include "bench_documents.h"
+
 namespace {
 
 std::unique_ptr<zrt::AppState> full_waveform() {
-  auto state = std::make_unique<zrt::AppState>();
-  state->document_open = true;
-  state->doc.last_index = zrt::kMaxIndex;
-  state->doc.sampling_frequency = 9999000;
-  state->doc.amplitude_range = 15.0f;
-  for (int i = 0; i < zrt::kBufferSize; ++i) {
+  return full_document(9999000, [](int i) {
     const double v = 1800 * std::sin(2 * M_PI * 1234.567 * i / zrt::kBufferSize) + 60 * std::sin(i * 0.9);
-    state->doc.samples[static_cast<std::size_t>(i)] = zrt::clamp_code(std::lround(v));
-  }
-  return state;
+    return zrt::clamp_code(std::lround(v));
+  });
 }
 
 void BM_MeasureWithoutFrequency(benchmark::State& bench) {

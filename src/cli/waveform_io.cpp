@@ -17,20 +17,6 @@ namespace zrt::cli {
 
 namespace {
 
-// The tool asks nothing: a CSV, WAV or NumPy file's carried scale is taken
-// as it is (the options replace it), and the lines are printed from the
-// report.
-struct ToolHost final : FileHost {
-  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
-  bool ask_save_question(const std::string&) override { return false; }
-  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts&) override { return std::nullopt; }
-  std::optional<std::string> choose_open_path() override { return std::nullopt; }
-  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
-  std::optional<std::string> choose_import_path() override { return std::nullopt; }
-  std::optional<std::string> choose_export_path() override { return std::nullopt; }
-  void report_write_failure(const std::string&, const std::string&) override {}
-};
-
 bool write_standard_output(std::string_view bytes, std::string& reason) {
   std::fflush(stdout);
   std::size_t done = 0;
@@ -140,7 +126,10 @@ int load_waveform(const std::string& path, AppState& state, FileFormat format, c
   // Pipes and devices are read as streams, up to what the document keeps.
   const DocumentSource source = path == kStandardStream ? DocumentSource::stream(STDIN_FILENO, name)
                                                         : DocumentSource::file(path, SourceAccess::Streams);
-  ToolHost host;
+  // The tool asks nothing: a CSV, WAV or NumPy file's carried scale is taken
+  // as it is (the options replace it), and the lines are printed from the
+  // report.
+  QuietHost host;
   const ReadReport report = load_document(state, source, format, options, host);
   if (read_as) *read_as = report.read_as_delimited ? FileFormat::Csv : format;
   if (report.result == LoadResult::Unreadable) {

@@ -167,6 +167,7 @@ SpectrumGeometry::SpectrumGeometry(const QRect& area, const Spectrum& s, const S
   f_high_ = nyquist > 0 ? nyquist : 1;
   f_low_ = log_ ? (s.bins() > 1 && s.bin_width > 0 ? s.bin_width : f_high_ / 1000) : 0;
   if (log_ && f_low_ >= f_high_) f_low_ = f_high_ / 10;
+  if (log_) log_span_ = std::log(f_high_ / f_low_);
   double highest = kLevelFloor;
   double lowest = 0;
   for (int k = 1; k < s.bins(); ++k) {
@@ -181,7 +182,7 @@ SpectrumGeometry::SpectrumGeometry(const QRect& area, const Spectrum& s, const S
 double SpectrumGeometry::x_of(double f) const {
   double t = 0;
   if (log_) {
-    t = std::log(std::max(f, f_low_) / f_low_) / std::log(f_high_ / f_low_);
+    t = std::log(std::max(f, f_low_) / f_low_) / log_span_;
   } else {
     t = (f - f_low_) / (f_high_ - f_low_);
   }

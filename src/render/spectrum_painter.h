@@ -34,6 +34,7 @@ class SpectrumGeometry {
   QRect plot_;
   bool log_ = false;
   double f_low_ = 0, f_high_ = 1, top_ = 0, bottom_ = -200;
+  double log_span_ = 1;  // log(f_high_ / f_low_), once for every bin's x
 };
 
 /// The whole plot into `area` (white background); an empty spectrum draws

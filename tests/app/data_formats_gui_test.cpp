@@ -15,6 +15,7 @@
 #include "document/app_state.h"
 #include "document/command_ids.h"
 #include "files/native_file.h"
+#include "frame_test_case.h"
 #include "modal_answers.h"
 #include "shell/frame_window.h"
 
@@ -41,13 +42,9 @@ void answer_scale(ScaleOpening* seen, const char* button) {
 
 }  // namespace
 
-class DataFormatsGuiTest : public QObject {
+class DataFormatsGuiTest : public test::FrameTestCase {
   Q_OBJECT
-  QTemporaryDir dir_;
-  std::unique_ptr<AppState> state_;
-  std::unique_ptr<app::FrameWindow> frame_;
 
-  QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
   void write(const char* name, const QByteArray& bytes) const {
     QFile file(path(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -56,16 +53,11 @@ class DataFormatsGuiTest : public QObject {
   int windows() const { return static_cast<int>(frame_->client_area()->subWindowList().size()); }
 
  private slots:
-  void initTestCase() { QDir::setCurrent(dir_.path()); }
-  void init() {
-    state_ = std::make_unique<AppState>();
-    frame_ = std::make_unique<app::FrameWindow>(*state_, path("ZRT770.ini"));
-    frame_->show();
-  }
+  void initTestCase() { enter_folder(); }
+  void init() { make_state_and_frame(); }
   void cleanup() {
-    test::expect_no_waiting_answers();
-    state_->doc.saved = 1;
-    frame_.reset();
+    state_->doc.saved = true;
+    close_frame();
   }
 
   void import_opens_select_scale_with_what_the_file_implies() {

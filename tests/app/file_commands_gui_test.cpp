@@ -10,18 +10,15 @@
 
 #include "document/app_state.h"
 #include "document/command_ids.h"
+#include "frame_test_case.h"
 #include "modal_answers.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;
 
-class FileCommandsGuiTest : public QObject {
+class FileCommandsGuiTest : public test::FrameTestCase {
   Q_OBJECT
-  QTemporaryDir dir_;
-  std::unique_ptr<AppState> state_;
-  std::unique_ptr<app::FrameWindow> frame_;
 
-  QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
   QString title() const {
     auto* sub = frame_->client_area()->subWindowList().value(0);
     return sub ? sub->windowTitle() : QString();
@@ -32,16 +29,11 @@ class FileCommandsGuiTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QDir::setCurrent(dir_.path()); }
-  void init() {
-    state_ = std::make_unique<AppState>();
-    frame_ = std::make_unique<app::FrameWindow>(*state_, path("ZRT770.ini"));
-    frame_->show();
-  }
+  void initTestCase() { enter_folder(); }
+  void init() { make_state_and_frame(); }
   void cleanup() {
-    test::expect_no_waiting_answers();
     state_->doc.saved = true;
-    frame_.reset();
+    close_frame();
   }
 
   void fourth_new_is_test_signal3() {

@@ -11,30 +11,19 @@
 #include "document/command_ids.h"
 #include "editor/canvas.h"
 #include "editor/document_window.h"
+#include "frame_test_case.h"
 #include "modal_answers.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;
 
-class FrameTest : public QObject {
+class FrameTest : public test::FrameTestCase {
   Q_OBJECT
-  QTemporaryDir dir_;
-  std::unique_ptr<AppState> state_;
-  std::unique_ptr<app::FrameWindow> frame_;
-
-  void make_frame() {
-    frame_ = std::make_unique<app::FrameWindow>(*state_, dir_.filePath(QStringLiteral("ZRT770.ini")));
-    frame_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame_.get()));
-  }
 
  private slots:
-  void initTestCase() { QDir::setCurrent(dir_.path()); }
+  void initTestCase() { enter_folder(); }
   void init() { state_ = std::make_unique<AppState>(); }
-  void cleanup() {
-    test::expect_no_waiting_answers();
-    frame_.reset();
-  }
+  void cleanup() { close_frame(); }
 
   void first_start_shows_no_bars_and_the_client_fills_the_frame() {
     make_frame();
@@ -161,11 +150,8 @@ class FrameTest : public QObject {
 
   void select_all_takes_the_levels_at_the_canvas_top_and_bottom_edges() {
     // A settings file of its own: closing the document writes it.
-    frame_ = std::make_unique<app::FrameWindow>(*state_, dir_.filePath(QStringLiteral("select_all.ini")));
-    frame_->show();
-    test::press_in_dialog("ok");  // SELECT SCALE
-    frame_->on_command(cmd::New);
-    QVERIFY(state_->document_open);
+    make_frame("select_all.ini");
+    new_document();
     state_->doc.last_index = 99;
     // The visible area runs from row 0 to the bottom edge e: the full code
     // range at vertical level 0, half of it (centred) at level 1.

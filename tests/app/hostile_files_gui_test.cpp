@@ -10,34 +10,25 @@
 
 #include "document/app_state.h"
 #include "document/command_ids.h"
+#include "frame_test_case.h"
 #include "modal_answers.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;
 
-class HostileFilesGuiTest : public QObject {
+class HostileFilesGuiTest : public test::FrameTestCase {
   Q_OBJECT
-  QTemporaryDir dir_;
-  std::unique_ptr<AppState> state_;
-  std::unique_ptr<app::FrameWindow> frame_;
 
   std::string pipe(const char* name) const {
-    const std::string path = dir_.filePath(QString::fromLatin1(name)).toStdString();
-    ::mkfifo(path.c_str(), 0600);
-    return path;
+    const std::string fifo = path(name).toStdString();
+    ::mkfifo(fifo.c_str(), 0600);
+    return fifo;
   }
 
  private slots:
-  void initTestCase() { QDir::setCurrent(dir_.path()); }
-  void init() {
-    state_ = std::make_unique<AppState>();
-    frame_ = std::make_unique<app::FrameWindow>(*state_, dir_.filePath(QStringLiteral("ZRT770.ini")));
-    frame_->show();
-  }
-  void cleanup() {
-    test::expect_no_waiting_answers();
-    frame_.reset();
-  }
+  void initTestCase() { enter_folder(); }
+  void init() { make_state_and_frame(); }
+  void cleanup() { close_frame(); }
 
   void a_pipe_as_file_argument_is_a_file_that_cannot_be_read() {
     // Native: as Open of an unreadable file, an empty document and no word.

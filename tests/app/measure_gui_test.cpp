@@ -21,29 +21,15 @@
 #include "measure/measurements.h"
 #include "measure/measurements_panel.h"
 #include "measure/spectrum_window.h"
+#include "frame_test_case.h"
 #include "modal_answers.h"
 #include "numtext/number_text.h"
 #include "shell/frame_window.h"
 
 using namespace zrt;
 
-class MeasureGuiTest : public QObject {
+class MeasureGuiTest : public test::FrameTestCase {
   Q_OBJECT
-  QTemporaryDir dir_;
-  std::unique_ptr<AppState> state_;
-  std::unique_ptr<app::FrameWindow> frame_;
-
-  void make_frame() {
-    frame_ = std::make_unique<app::FrameWindow>(*state_, dir_.filePath(QStringLiteral("ZRT770.ini")));
-    frame_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame_.get()));
-  }
-
-  void new_document() {
-    test::press_in_dialog("ok");
-    frame_->on_command(cmd::New);
-    QVERIFY(state_->document_open);
-  }
 
   // `cycles` of a sine over `length` samples at 1 MHz, as if drawn.
   void fill_sine(int length, double cycles, double amplitude = 1800) {
@@ -81,7 +67,7 @@ class MeasureGuiTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QDir::setCurrent(dir_.path()); }
+  void initTestCase() { enter_folder(); }
   void init() { state_ = std::make_unique<AppState>(); }
   void cleanup() { frame_.reset(); }
 

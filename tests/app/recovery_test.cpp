@@ -65,14 +65,8 @@ std::unique_ptr<AppState> unsaved_document(int length, const std::string& name) 
 }
 
 // Save's question answered Yes; nothing else is asked.
-struct SaveYes final : FileHost {
-  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
+struct SaveYes final : QuietHost {
   bool ask_save_question(const std::string&) override { return true; }
-  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts&) override { return std::nullopt; }
-  std::optional<std::string> choose_open_path() override { return std::nullopt; }
-  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
-  std::optional<std::string> choose_import_path() override { return std::nullopt; }
-  std::optional<std::string> choose_export_path() override { return std::nullopt; }
   void report_write_failure(const std::string&, const std::string&) override { QFAIL("the save failed"); }
 };
 

@@ -12,6 +12,7 @@
 #include "document/app_state.h"
 #include "document/command_ids.h"
 #include "formats/waveform_files.h"
+#include "frame_test_case.h"
 #include "modal_answers.h"
 #include "shell/frame_window.h"
 
@@ -26,13 +27,9 @@ extern "C" int fsync(int fd) {
 
 using namespace zrt;
 
-class SaveFlushTest : public QObject {
+class SaveFlushTest : public test::FrameTestCase {
   Q_OBJECT
-  QTemporaryDir dir_;
-  std::unique_ptr<AppState> state_;
-  std::unique_ptr<app::FrameWindow> frame_;
 
-  QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
   // fsync calls made by command `id` (the file and its folder: two).
   int flushes_of(int id) {
     const int before = fsync_calls;
@@ -41,20 +38,17 @@ class SaveFlushTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QDir::setCurrent(dir_.path()); }
+  void initTestCase() { enter_folder(); }
   void init() {
-    state_ = std::make_unique<AppState>();
-    frame_ = std::make_unique<app::FrameWindow>(*state_, path("ZRT770.ini"));
-    frame_->show();
+    make_state_and_frame();
     test::press_in_dialog("ok");  // SELECT SCALE
     frame_->on_command(cmd::New);
     state_->doc.last_index = 2;
     state_->doc.saved = false;
   }
   void cleanup() {
-    test::expect_no_waiting_answers();
     state_->doc.saved = true;
-    frame_.reset();
+    close_frame();
   }
 
   void save_save_as_and_data_export_flush_file_and_folder() {

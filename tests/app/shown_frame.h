@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "document/app_state.h"
-#include "document/command_ids.h"
-#include "modal_answers.h"
+#include "frame_test_case.h"
 #include "shell/frame_window.h"
 
 namespace zrt::test {
@@ -19,16 +18,10 @@ struct ShownFrame {
   // A fresh state and frame whose settings file is `ini`.
   void show(const QString& ini) {
     state = std::make_unique<AppState>();
-    window = std::make_unique<app::FrameWindow>(*state, ini);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    show_frame(window, *state, ini);
   }
   // New, with SELECT SCALE confirmed unchanged.
-  void new_document() {
-    press_in_dialog("ok");
-    window->on_command(cmd::New);
-    QVERIFY(state->document_open);
-  }
+  void new_document() { test::new_document(*window, *state); }
 };
 
 }  // namespace zrt::test

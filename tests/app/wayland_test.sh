@@ -12,16 +12,8 @@ for tool in Xvfb weston xdotool scrot; do
   command -v $tool >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 work=$(mktemp -d)
-xvfb=""
-compositor=""
-stop() {
-  [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  compositor=""
-  xvfb=""
-}
-trap 'stop; rm -rf "$work"' EXIT
+. "$(dirname "$0")/private_display.sh"
+trap 'stop_display; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 socket=zrt770-wayland
@@ -31,19 +23,12 @@ printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$w
 # One attempt: an X display of our own, weston's window on it, its socket up
 # and its shell client started.
 start_compositor() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
-  # Xvfb writes the number and a newline once it takes connections: a
-  # number read before its newline may be cut short.
-  for _ in $(seq 300); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; kill -0 $xvfb 2>/dev/null || return 1; sleep 0.1; done
-  [ "$(wc -l <"$work/display")" -ge 1 ] && kill -0 $xvfb 2>/dev/null || return 1
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_xvfb || return 1
   weston --backend=x11-backend.so --use-pixman --width=900 --height=650 --socket=$socket \
     --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
-  compositor=$!
+  display_client=$!
   for _ in $(seq 300); do
-    kill -0 $compositor 2>/dev/null || return 1
+    kill -0 $display_client 2>/dev/null || return 1
     [ -S "$XDG_RUNTIME_DIR/$socket" ] && grep -q 'weston-desktop-shell' "$work/weston.log" && { sleep 1; return 0; }
     sleep 0.1
   done
@@ -53,7 +38,7 @@ start_compositor() {
 started=0
 for _ in 1 2 3; do
   if start_compositor; then started=1; break; fi
-  stop
+  stop_display
 done
 [ $started -eq 1 ] || skip "no weston compositor could be started: $(cat "$work/xvfb.log" "$work/weston.log")"
 

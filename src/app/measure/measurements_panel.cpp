@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "measure/measurements.h"
 #include "modules/module_loader.h"
@@ -21,6 +22,13 @@ QString seconds(double v) { return quantity(v, 6, QuantityStyle::Seconds); }
 QString volts(double v) { return quantity(v, 3, QuantityStyle::Volt); }
 QString hertz(double v) { return quantity(v, 6, QuantityStyle::Frequency); }
 
+// A measured value in its unit, as the tool names it.
+QString item_text(std::string_view key, double value) {
+  if (key == "duration" || key == "period") return seconds(value);
+  if (key == "frequency") return hertz(value);
+  return volts(value);
+}
+
 std::vector<std::pair<QString, QString>> measurement_rows(const AppState& state) {
   std::vector<std::pair<QString, QString>> rows;
   const SampleRange range = measured_range(state);
@@ -34,15 +42,10 @@ std::vector<std::pair<QString, QString>> measurement_rows(const AppState& state)
     rows.emplace_back(QStringLiteral("error"), QString::fromStdString(e.what()));
     return rows;
   }
-  if (m.duration) rows.emplace_back(QStringLiteral("duration"), seconds(*m.duration));
-  rows.emplace_back(QStringLiteral("min"), volts(m.min));
-  rows.emplace_back(QStringLiteral("max"), volts(m.max));
-  rows.emplace_back(QStringLiteral("peak-to-peak"), volts(m.peak_to_peak));
-  rows.emplace_back(QStringLiteral("mean"), volts(m.mean));
-  rows.emplace_back(QStringLiteral("rms"), volts(m.rms));
-  rows.emplace_back(QStringLiteral("ac-rms"), volts(m.ac_rms));
-  if (m.frequency) rows.emplace_back(QStringLiteral("frequency"), hertz(*m.frequency));
-  if (m.period) rows.emplace_back(QStringLiteral("period"), seconds(*m.period));
+  // The tool's items in its order; the samples are in already.
+  for (const auto& [key, value] : measurement_items(m)) {
+    if (key != "samples") rows.emplace_back(QString::fromStdString(key), item_text(key, value));
+  }
   if (selected_range(state)) {
     const CursorValues c = cursor_values(state.doc, state.selection);
     if (c.delta_t) rows.emplace_back(QStringLiteral("delta-t"), seconds(*c.delta_t));

@@ -59,9 +59,7 @@ void SpectrumPlot::recompute_if_stale() {
   stale_ = false;
   const SampleRange range = measured_range(state_);
   if (!state_.document_open || range.count() < 1) {
-    spectrum_ = Spectrum{};
-    spectrum_.window = window_;
-    summary_.reset();
+    clear_spectrum();
     return;
   }
   const std::span<const SampleCode> codes(state_.doc.samples.data() + range.first,
@@ -71,11 +69,15 @@ void SpectrumPlot::recompute_if_stale() {
     summary_ = peak_summary(spectrum_, codes);
     unavailable_.clear();
   } catch (const ModuleUnavailable& e) {  // a broken installation: an empty plot that says why
-    spectrum_ = Spectrum{};
-    spectrum_.window = window_;
-    summary_.reset();
+    clear_spectrum();
     unavailable_ = QString::fromStdString(e.what());
   }
+}
+
+void SpectrumPlot::clear_spectrum() {
+  spectrum_ = Spectrum{};
+  spectrum_.window = window_;
+  summary_.reset();
 }
 
 const Spectrum& SpectrumPlot::spectrum() {

@@ -46,6 +46,7 @@ class SpectrumPlot : public QWidget {
 
  private:
   void recompute_if_stale();
+  void clear_spectrum();  // no bins, no summary
 
   const AppState& state_;
   Window window_ = kDefaultWindow;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "modules/module_loader.h"
+#include "modules/module_entry.h"
 #include "plot/png_strips.h"
 #include "plot_module.h"
 #include "print_page_painter.h"
@@ -141,8 +141,4 @@ constexpr zrt::cli::Zrt770PlotModule kTable =
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_plot_entry(int version) {
-  static_assert(std::is_same_v<decltype(&zrt770_plot_entry), zrt::ModuleEntry>);
-  (void)version;  // the table says its own version; the loader compares
-  return &kTable;
-}
+ZRT770_MODULE_ENTRY(plot, kTable)

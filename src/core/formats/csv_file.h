@@ -42,7 +42,6 @@ class CsvReader {
   std::size_t take_lines(std::string_view text);  // the bytes of the whole lines taken
   void take_rest(bool at_end);
   void take_line(std::string_view line);
-  void take_head_line(std::string_view line);
   void decide_layout(bool at_end);
   void take_data_line(std::size_t number, std::string_view line);
   void take_row(std::size_t number, double time, double value);
@@ -77,7 +76,6 @@ class CsvReader {
   bool long_row_ = false;
   std::size_t long_row_line_ = 0;
   std::size_t long_row_values_ = 0;
-  bool rows_after_long_row_ = false;
 };
 
 /// The columns of a CSV file that could be read as its values (empty when

@@ -67,6 +67,19 @@ struct FileHost {
   virtual ~FileHost() = default;
 };
 
+/// The host that asks nothing and reports nothing: Close and Save answered
+/// No, every file dialog cancelled, the carried scale taken as it is.
+struct QuietHost : FileHost {
+  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
+  bool ask_save_question(const std::string&) override { return false; }
+  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts&) override { return std::nullopt; }
+  std::optional<std::string> choose_open_path() override { return std::nullopt; }
+  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
+  std::optional<std::string> choose_import_path() override { return std::nullopt; }
+  std::optional<std::string> choose_export_path() override { return std::nullopt; }
+  void report_write_failure(const std::string&, const std::string&) override {}
+};
+
 /// SELECT SCALE through the host, opened with `opening`: on OK the core's
 /// rule (confirm_scale_dialog) takes the texts the dialog returns. False for
 /// CANCEL.

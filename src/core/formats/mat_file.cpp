@@ -13,8 +13,7 @@ namespace {
 const zrt770_mat_module* load_mat_module(std::string& error) {
   const auto* module =
       load_module_table<zrt770_mat_module>({"mat", "MATLAB file module"}, ZRT770_MAT_MODULE_VERSION, error);
-  if (module != nullptr && (module->read == nullptr || module->read_path == nullptr || module->write == nullptr ||
-                            module->release == nullptr)) {
+  if (module != nullptr && (module->read == nullptr || module->write == nullptr || module->release == nullptr)) {
     error = "cannot load the MATLAB file module: its table is incomplete";
     return nullptr;
   }
@@ -46,15 +45,6 @@ DecodedFile parse_mat_file(std::string_view bytes, const std::string& variable) 
   if (module == nullptr) return refuse(error);
   zrt770_mat_read read{};
   const int status = module->read(bytes.data(), bytes.size(), variable.c_str(), &read);
-  return take_read(*module, status, read);
-}
-
-DecodedFile parse_mat_path(const std::string& path, const std::string& variable) {
-  std::string error;
-  const zrt770_mat_module* module = load_mat_module(error);
-  if (module == nullptr) return refuse(error);
-  zrt770_mat_read read{};
-  const int status = module->read_path(path.c_str(), variable.c_str(), &read);
   return take_read(*module, status, read);
 }
 

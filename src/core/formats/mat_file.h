@@ -18,10 +18,6 @@ namespace zrt {
 /// other variables. Refused when the module cannot be loaded.
 DecodedFile parse_mat_file(std::string_view bytes, const std::string& variable = {});
 
-/// The same for the file at `path`, which libmatio opens by its name (no
-/// copy of its bytes through memory).
-DecodedFile parse_mat_path(const std::string& path, const std::string& variable = {});
-
 /// A format 5 file of the double variables `y` (the volts), `fs` and
 /// `amplitude`; nullopt and `error` when the module cannot be loaded or
 /// libmatio fails.

@@ -32,8 +32,6 @@ struct zrt770_mat_module {
   /* Reads a MAT file of format 4, 5 or 7.3 from its bytes: the variable
    * `variable` (empty: the first real numeric vector). 1 on success. */
   int (*read)(const char* bytes, size_t size, const char* variable, struct zrt770_mat_read* out);
-  /* The same for the file at `path`, which libmatio opens itself. */
-  int (*read_path)(const char* path, const char* variable, struct zrt770_mat_read* out);
   /* A format 5 file of the double vector y (count values) and the double
    * scalars fs and amplitude into *bytes (released with release). 1 on
    * success, else 0 with the reason in error. */
@@ -42,10 +40,8 @@ struct zrt770_mat_module {
   void (*release)(void* memory);
 };
 
-/* The entry, `const void* zrt770_mat_entry(int version)` (the type of
- * every module's entry, modules/module_loader.h): the table when `version`
- * is the module's own, else a table whose only meaningful field is the
- * module's version (read and write are then null). */
+/* The entry, zrt770_mat_entry (modules/module_entry.h), gives this table;
+ * the loader takes it only when its version is this program's. */
 
 #ifdef __cplusplus
 }

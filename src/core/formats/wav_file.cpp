@@ -30,19 +30,25 @@ struct MemoryFile {
   sf_count_t size() const { return static_cast<sf_count_t>(writing ? written.size() : bytes.size()); }
 };
 
+// libsndfile's seek from `pos` in `size` bytes: the new position, or -1
+// (and `pos` kept) for one before the start.
+sf_count_t seek_from(sf_count_t& pos, sf_count_t size, sf_count_t offset, int whence) {
+  sf_count_t base = 0;
+  if (whence == SEEK_CUR) base = pos;
+  if (whence == SEEK_END) base = size;
+  const sf_count_t target = base + offset;
+  if (target < 0) return -1;
+  pos = target;
+  return pos;
+}
+
 MemoryFile& file_of(void* user) { return *static_cast<MemoryFile*>(user); }
 
 sf_count_t vio_length(void* user) { return file_of(user).size(); }
 
 sf_count_t vio_seek(sf_count_t offset, int whence, void* user) {
   MemoryFile& f = file_of(user);
-  sf_count_t base = 0;
-  if (whence == SEEK_CUR) base = f.pos;
-  if (whence == SEEK_END) base = f.size();
-  const sf_count_t target = base + offset;
-  if (target < 0) return -1;
-  f.pos = target;
-  return f.pos;
+  return seek_from(f.pos, f.size(), offset, whence);
 }
 
 sf_count_t vio_read(void* ptr, sf_count_t count, void* user) {
@@ -83,13 +89,7 @@ sf_count_t fd_length(void* user) { return open_file_of(user).size; }
 
 sf_count_t fd_seek(sf_count_t offset, int whence, void* user) {
   OpenFile& f = open_file_of(user);
-  sf_count_t base = 0;
-  if (whence == SEEK_CUR) base = f.pos;
-  if (whence == SEEK_END) base = f.size;
-  const sf_count_t target = base + offset;
-  if (target < 0) return -1;
-  f.pos = target;
-  return f.pos;
+  return seek_from(f.pos, f.size, offset, whence);
 }
 
 sf_count_t fd_read(void* ptr, sf_count_t count, void* user) {

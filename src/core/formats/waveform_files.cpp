@@ -352,18 +352,6 @@ ReadReport load_values(AppState& state, const DocumentSource& source, FileFormat
                            [&](const ReadOptions& o) { return decode_source(source, format, o); });
 }
 
-// No questions, no reports: the carried scale as it is.
-struct QuietHost final : FileHost {
-  CloseAnswer ask_close_question(const std::string&) override { return CloseAnswer::No; }
-  bool ask_save_question(const std::string&) override { return false; }
-  std::optional<ScaleFieldTexts> ask_scale(const ScaleFieldTexts&) override { return std::nullopt; }
-  std::optional<std::string> choose_open_path() override { return std::nullopt; }
-  std::optional<std::string> choose_save_as_path() override { return std::nullopt; }
-  std::optional<std::string> choose_import_path() override { return std::nullopt; }
-  std::optional<std::string> choose_export_path() override { return std::nullopt; }
-  void report_write_failure(const std::string&, const std::string&) override {}
-};
-
 }  // namespace
 
 DocumentSource DocumentSource::file(std::string path, SourceAccess access) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <tuple>
 
 #include "document/document.h"
 #include "formats/file_commands.h"
@@ -130,10 +131,14 @@ class Reader {
 int undo_count(int undo_last_index) { return std::clamp(undo_last_index + 1, 1, kBufferSize); }
 int clipboard_count(int count) { return std::clamp(count, 0, kBufferSize); }
 
-bool same_view(const ViewState& a, const ViewState& b) {
-  return a.h_zoom_level == b.h_zoom_level && a.h_scroll == b.h_scroll && a.h_end_flag == b.h_end_flag &&
-         a.v_zoom_level == b.v_zoom_level && a.v_scroll == b.v_scroll && a.v_end_flag == b.v_end_flag;
+// The view a record keeps: zoom, scroll and end flags, in the record's
+// order. The canvas geometry is the window's.
+template <class View>
+auto recorded_view(View& v) {
+  return std::tie(v.h_zoom_level, v.h_scroll, v.h_end_flag, v.v_zoom_level, v.v_scroll, v.v_end_flag);
 }
+
+bool same_view(const ViewState& a, const ViewState& b) { return recorded_view(a) == recorded_view(b); }
 
 bool same_selection(const Selection& a, const Selection& b) {
   return a.start == b.start && a.end == b.end && a.top == b.top && a.bottom == b.bottom && a.downward == b.downward &&
@@ -179,9 +184,8 @@ std::string encode_recovery_record(const RecoveryContent& c) {
   body.put(static_cast<std::uint8_t>(c.doc.saved));
   body.put(static_cast<std::int32_t>(c.doc.sampling_frequency));
   body.put(c.doc.amplitude_range);
-  const ViewState& v = c.doc.view;
-  for (int field : {v.h_zoom_level, v.h_scroll, v.h_end_flag, v.v_zoom_level, v.v_scroll, v.v_end_flag})
-    body.put(static_cast<std::int32_t>(field));
+  std::apply([&body](auto... field) { (body.put(static_cast<std::int32_t>(field)), ...); },
+             recorded_view(c.doc.view));
   const Selection& s = c.selection;
   for (int field : {s.start, s.end, int{s.top}, int{s.bottom}}) body.put(static_cast<std::int32_t>(field));
   body.put(static_cast<std::uint8_t>(s.downward));
@@ -277,12 +281,7 @@ std::unique_ptr<RecoveryContent> decode_recovery_record(std::string_view bytes, 
   d.saved = saved;
   d.sampling_frequency = frequency;
   d.amplitude_range = range;
-  d.view.h_zoom_level = v.h_zoom_level;
-  d.view.h_scroll = v.h_scroll;
-  d.view.h_end_flag = v.h_end_flag;
-  d.view.v_zoom_level = v.v_zoom_level;
-  d.view.v_scroll = v.v_scroll;
-  d.view.v_end_flag = v.v_end_flag;
+  recorded_view(d.view) = recorded_view(v);
   return c;
 }
 
@@ -299,15 +298,8 @@ void restore_recovery_content(const RecoveryContent& c, const std::string& worki
   // Geometry is the window's to set; zoom and scroll come from the record.
   const ViewState fresh_view = state.doc.view;
   state.doc = c.doc;
-  ViewState& v = state.doc.view;
-  const ViewState kept = v;
-  v = fresh_view;
-  v.h_zoom_level = kept.h_zoom_level;
-  v.h_scroll = kept.h_scroll;
-  v.h_end_flag = kept.h_end_flag;
-  v.v_zoom_level = kept.v_zoom_level;
-  v.v_scroll = kept.v_scroll;
-  v.v_end_flag = kept.v_end_flag;
+  state.doc.view = fresh_view;
+  recorded_view(state.doc.view) = recorded_view(c.doc.view);
   state.doc.saved = false;
   state.selection = c.selection;
   state.editor.tool = c.tool;

@@ -164,13 +164,6 @@ const CommandRow* find_command(int id) {
   return nullptr;
 }
 
-const CommandRow* find_script_word(std::string_view word) {
-  for (const CommandRow& row : command_table()) {
-    if (row.script.word != nullptr && word == row.script.word) return &row;
-  }
-  return nullptr;
-}
-
 bool command_runs(const AppState& state, int id) {
   if (state.document_open) return true;
   const CommandRow* row = find_command(id);

@@ -58,9 +58,6 @@ const std::vector<CommandRow>& command_table();
 /// The row of command `id`; nullptr for an id that is no command.
 const CommandRow* find_command(int id);
 
-/// The row whose script word is `word`; nullptr if none.
-const CommandRow* find_script_word(std::string_view word);
-
 /// True when the router carries out `id` in `state` (an unknown id goes to
 /// the caller's windows and counts as runnable).
 bool command_runs(const AppState& state, int id);

@@ -19,6 +19,7 @@
 
 #include "formats/archive_names.h"
 #include "formats/mat_module_api.h"
+#include "modules/module_entry.h"
 
 namespace {
 
@@ -238,14 +239,6 @@ int read_mat(const char* bytes, size_t size, const char* variable, zrt770_mat_re
   return read_opened(mat.get(), variable, out) ? 1 : 0;
 }
 
-int read_mat_path(const char* path, const char* variable, zrt770_mat_read* out) {
-  *out = zrt770_mat_read{};
-  quiet_libraries();
-  const MatFile mat(Mat_Open(path, MAT_ACC_RDONLY));
-  if (!mat) return fail_read(out, "not a MATLAB file of format 4, 5 or 7.3 (libmatio cannot open it)");
-  return read_opened(mat.get(), variable, out) ? 1 : 0;
-}
-
 // The chosen variable and the scale of an opened file.
 bool read_opened(mat_t* opened, const char* variable, zrt770_mat_read* out) {
   auto fail = [out](const std::string& reason) { return fail_read(out, reason); };
@@ -346,11 +339,8 @@ int write_mat(const double* y, size_t count, double fs, double amplitude, char**
 
 void release(void* memory) { std::free(memory); }
 
-constexpr zrt770_mat_module kModule{ZRT770_MAT_MODULE_VERSION, read_mat, read_mat_path, write_mat, release};
+constexpr zrt770_mat_module kModule{ZRT770_MAT_MODULE_VERSION, read_mat, write_mat, release};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_mat_entry(int version) {
-  (void)version;  // the loader compares the version it gets back with its own
-  return &kModule;
-}
+ZRT770_MODULE_ENTRY(mat, kModule)

@@ -1,6 +1,7 @@
 // The sound file module (zrt770-sndfile.so): libsndfile's functions in the
 // table of formats/sndfile_module_api.h.
 #include "formats/sndfile_module_api.h"
+#include "modules/module_entry.h"
 
 namespace {
 
@@ -18,7 +19,4 @@ constexpr zrt770_sndfile_module kTable{ZRT770_SNDFILE_MODULE_VERSION,
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_sndfile_entry(int version) {
-  (void)version;  // the table says its own version; the loader compares
-  return &kTable;
-}
+ZRT770_MODULE_ENTRY(sndfile, kTable)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "formats/zip_module_api.h"
+#include "modules/module_entry.h"
 
 namespace {
 
@@ -156,7 +157,4 @@ constexpr zrt770_zip_module kTable{ZRT770_ZIP_MODULE_VERSION,
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_zip_entry(int version) {
-  (void)version;  // the table says its own version; the loader compares
-  return &kTable;
-}
+ZRT770_MODULE_ENTRY(zip, kTable)

@@ -2,6 +2,7 @@
 // bytecode and run for every sample, behind formula/formula_module_api.h.
 #include "formula/formula.h"
 #include "formula/formula_module_api.h"
+#include "modules/module_entry.h"
 
 #include <muParserBase.h>
 #include <muParserTemplateMagic.h>
@@ -408,7 +409,4 @@ constexpr zrt770_formula_module kTable{ZRT770_FORMULA_MODULE_VERSION, evaluate, 
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_formula_entry(int version) {
-  (void)version;  // the table says its own version; the loader compares
-  return &kTable;
-}
+ZRT770_MODULE_ENTRY(formula, kTable)

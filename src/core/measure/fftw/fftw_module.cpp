@@ -1,6 +1,7 @@
 // The FFT module (zrt770-fftw.so): FFTW3's functions in the table of
 // measure/fftw_module_api.h.
 #include "measure/fftw_module_api.h"
+#include "modules/module_entry.h"
 
 namespace {
 
@@ -10,7 +11,4 @@ constexpr zrt770_fftw_module kTable{
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const void* zrt770_fftw_entry(int version) {
-  (void)version;  // the table says its own version; the loader compares
-  return &kTable;
-}
+ZRT770_MODULE_ENTRY(fftw, kTable)
